@@ -1,0 +1,53 @@
+#pragma once
+// The application settings file: INI sections of key=value entries, read once
+// (in code page 1251 or 866) and then only looked up by section and key.
+#include "rcollection.h"
+#include "rstring.h"
+
+class rStream;
+
+class rIniEntry : public rString {
+public:
+    explicit rIniEntry(const rString& key) : rString(key) {}
+    rString value;
+    bool quoted = false;
+};
+
+// Entries sorted by key without regard to case; the first of equal keys wins.
+class rIniSection : public rStrings {
+public:
+    explicit rIniSection(const rString& sectionName) : name(sectionName) {}
+    const rIniEntry* find(const char* key) const;
+    rString name;
+};
+
+class rIniFile : public rCollection {
+public:
+    rIniFile();
+    // Reads name (extension "ini" added when missing, relative to the
+    // program's folder); an empty name means the program's own settings file.
+    explicit rIniFile(const rString& name);
+
+    // Replaces the contents with those of another file; a file that cannot be
+    // opened leaves empty settings.
+    bool read(const rString& name);
+
+    // The first section of that name (compared without regard to case).
+    rIniSection* findSection(const char* name) const;
+    // The value of key in the first section of that name, or def.
+    const rString& getValue(const char* section, const char* key, const rString& def) const;
+    const rString& fileName() const { return fileName_; }
+    bool wasDos() const { return wasDos_; }
+
+private:
+    rIniSection* parseSection(rStream& stream, rString& line);
+
+    rString fileName_;
+    bool modified_ = false;
+    bool wasDos_ = false;
+};
+
+// The settings the programs share: VeskSaveEditor.ini beside the program unless
+// another file was loaded. Read on first use.
+rIniFile& applicationSettings();
+void loadApplicationSettings(const rString& fileName);
