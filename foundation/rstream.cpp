@@ -160,10 +160,11 @@ bool rStream::write(const void* source, uint32_t n)
         return false;
     const uint8_t* in = static_cast<const uint8_t*>(source);
     while (bufferSize_ > 0 && n > bufferSize_) {
-        if (!write(in, bufferSize_))
+        const uint32_t chunk = bufferSize_;  // a memory stream grows while writing
+        if (!write(in, chunk))
             return false;
-        in += bufferSize_;
-        n -= bufferSize_;
+        in += chunk;
+        n -= chunk;
     }
     while (n > bufferSize_ - bufferIndex_ && !hasError()) {
         const uint32_t room = bufferSize_ - bufferIndex_;
