@@ -125,7 +125,7 @@ TEST_F(IniFile, BinaryJunkNeitherCrashesNorHangs)
     }
     load("[a]\nk=v\n" + junk + "\n[b]\nk2=v2");
     EXPECT_EQ(value("a", "k"), "v");
-    load(std::string("[x\0y]\nk=v\0w\n", 14));
+    load(std::string("[x\0y]\nk=v\0w\n", 12));
     SUCCEED();
 }
 
