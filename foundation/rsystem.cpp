@@ -242,6 +242,11 @@ bool moveFile(const char* from, const char* to)
     return true;
 }
 
+bool copyFile(const char* from, const char* to)
+{
+    return from && to && copyFileData(from, to);
+}
+
 void makeOwnerWritable(const char* path)
 {
     struct stat info {};

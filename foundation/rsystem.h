@@ -29,6 +29,9 @@ bool removeFolder(const char* path);
 // Moves a file, replacing the target. Across file systems the data is copied,
 // flushed to disk and the source removed.
 bool moveFile(const char* from, const char* to);
+// Copies a file's data into a new file (which must not exist), flushed to
+// disk; a partial copy is removed.
+bool copyFile(const char* from, const char* to);
 // Adds the owner's write permission to an existing file (and nothing else).
 void makeOwnerWritable(const char* path);
 // Forces a folder's entries (a rename or a new file in it) to the disk.

@@ -1,0 +1,76 @@
+#include "dsave.h"
+
+#include "rinifile.h"
+
+dSave::dSave(const rString& path, uint32_t word) : sourcePath(path), creationWord(word)
+{
+    sourcePath.setUnixStyle(true);
+}
+
+dSave::~dSave()
+{
+    // The decoded data lives in two scratch files that belong to this model.
+    if (!mapTemp.fileName().isEmpty())
+        mapTemp.remove();
+    if (!worldTemp.fileName().isEmpty())
+        worldTemp.remove();
+}
+
+bool dSave::fail(uint32_t code, const char* detail, uint32_t parameter)
+{
+    if (!hasError() || errorClass(errorCode()) != errorClass(code))
+        setError(code, detail, parameter);
+    return false;
+}
+
+rString dSave::locationKey(const char* name)
+{
+    const rString map(name ? name : "");
+    const char* p = map.c_str();
+    while (*p == '_')
+        ++p;
+    while (*p && *p != '_')
+        ++p;
+    if (*p == '_')
+        ++p;
+    rString key(p);
+    const int32_t dot = key.lastIndexOf('.');
+    if (dot >= 0 && dot > key.lastIndexOf('\\'))
+        key = key.left(dot);
+    return key;
+}
+
+void dSave::Describe(rString& text, bool longForm) const
+{
+    static const rString none;
+    const rIniFile& settings = applicationSettings();
+    const rString& location = settings.getValue("locations", locationKey(mapName.c_str()).c_str(), none);
+    text.format(longForm ? "\n%s\n%02u.%02u.%04u - %02u:%02u:%02u\n" : "%s - %02u.%02u.%04u - %02u:%02u:%02u",
+                location.c_str(), unsigned(savedAt[day]), unsigned(savedAt[month]), unsigned(savedAt[year]),
+                unsigned(savedAt[hour]), unsigned(savedAt[minute]), unsigned(savedAt[second]));
+    if (!longForm)
+        return;
+    bool any = false;
+    for (uint32_t i = 0; i < humanCount(); ++i) {
+        text.append(settings.getValue("humans", humanId(i).c_str(), none));
+        text.append("; ");
+        any = true;
+    }
+    if (any)
+        text.setLength(text.length() - 1);  // drop the last "; "
+}
+
+dSave* readSaveHeader(const rString& path, uint32_t creationWord)
+{
+    rDosStream file;
+    if (!file.open(path, omReadOnly))
+        return nullptr;
+    dSave* save = new dSave(path, creationWord);
+    const bool ok = save->ReadHeader(file);
+    file.close();
+    if (!ok) {
+        delete save;
+        return nullptr;
+    }
+    return save;
+}

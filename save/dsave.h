@@ -1,0 +1,76 @@
+#pragma once
+// dSave: one opened save file. It keeps what the editor shows and changes
+// (the header fields, the party's characters, the two variable lists) and
+// what it needs to write the file back without understanding all of it:
+// where the header ends and the map blocks lie in the source file, where each
+// character record lies in the decoded current map, and two temporary files
+// holding the decoded world data and the decoded current map.
+#include "dpers.h"
+#include "dvar.h"
+#include "fingerprint.h"
+#include "rcollection.h"
+#include "rdosstrm.h"
+#include "rstring.h"
+
+#include <cstdint>
+
+class dSave : public rObject {
+public:
+    // Indices of savedAt (the SYSTEMTIME layout).
+    enum TimeField { year, month, dayOfWeek, day, hour, minute, second, milliseconds };
+
+    dSave(const rString& path, uint32_t creationWord);
+    ~dSave() override;
+    dSave(const dSave&) = delete;
+    dSave& operator=(const dSave&) = delete;
+
+    // Reads only the header (title, map name, time, human list).
+    bool ReadHeader(rStream& stream);
+    // Reads the whole save from a stream opened read-only on sourcePath. On
+    // failure the error record says why (see saveerrors.h).
+    bool Load(rStream& stream);
+    // Writes the model as a complete save file into output (positioned at its
+    // start). On success blockStarts describe the file just written.
+    bool Write(rStream& output);
+
+    // The short form (the document title) or the long form (the load dialog).
+    void Describe(rString& text, bool longForm) const;
+    // The settings key of the location named by a map name ("lev_aryaneast.lvl"
+    // gives "aryaneast").
+    static rString locationKey(const char* mapName);
+
+    uint32_t characterCount() const { return characters.count(); }
+    dPers* character(uint32_t i) const { return static_cast<dPers*>(characters.at(i)); }
+    uint32_t humanCount() const { return humanIds.count(); }
+    const rString& humanId(uint32_t i) const { return *static_cast<rString*>(humanIds.at(i)); }
+
+    uint32_t headerWord = 0;
+    rString headerText;
+    rString mapName;
+    uint16_t savedAt[8] = {};
+    dVarList localVars;
+    dVarList globalVars;
+    rArray<uint32_t> blockStarts;
+    rArray<uint32_t> blockLengths;
+    rArray<uint32_t> characterOffsets;
+    uint32_t headerEnd = 0;
+    uint32_t worldRestOffset = 0;
+    rDosStream mapTemp;
+    rDosStream worldTemp;
+    rCollection humanIds;
+    rCollection characters;
+    rString sourcePath;
+    uint32_t creationWord;
+    // The source file as Load read it; Write refuses to copy from a changed file.
+    FileFingerprint sourceFingerprint;
+
+private:
+    bool fail(uint32_t code, const char* detail = nullptr, uint32_t parameter = 0);
+    bool decodeCurrentMap(rStream& file, const rString& blockName);
+    bool findCharacter(uint32_t human);
+    bool writeWorldBlock(rStream& output, rDosStream& scratch, const char* target);
+    bool writeCurrentMapBlock(rStream& output, rDosStream& scratch, const char* target);
+};
+
+// Reads a header-only dSave for path; null when the file is not a readable save.
+dSave* readSaveHeader(const rString& path, uint32_t creationWord);

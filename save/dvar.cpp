@@ -1,0 +1,148 @@
+#include "dvar.h"
+
+#include "rstream.h"
+#include "saveerrors.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+uint32_t parseUnsigned32(const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    uint64_t v = 0;
+    bool overflow = false;
+    bool any = false;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        any = true;
+        v = v * 10 + (*p - '0');
+        if (v > 0xFFFFFFFFull) {
+            overflow = true;
+            v = 0xFFFFFFFFull;
+        }
+    }
+    if (!any)
+        return 0;
+    if (overflow)
+        return 0xFFFFFFFFu;
+    return negative ? uint32_t(0u - uint32_t(v)) : uint32_t(v);
+}
+
+namespace {
+// Reads a string with its trailing flag byte; the flag's value is ignored.
+bool readFlagged(rStream& stream, rString& text)
+{
+    uint8_t flag = 0;
+    return stream.readString(text, kMaxSaveString + 1) && stream.read(&flag, 1);
+}
+
+bool writeFlagged(rObject& owner, rStream& stream, const rString& text)
+{
+    if (text.length() > kMaxSaveString) {
+        owner.setError(erSaveTooLong, text.c_str(), text.length());
+        return false;
+    }
+    return stream.writeString(text) && stream.writeU8(0);
+}
+
+// Strings of variables are kept at their own size: lists can be long.
+void shrink(rString& s)
+{
+    if (s.limit() > s.length() + 1)
+        s.setLimit(s.length() + 1);
+}
+} // namespace
+
+dVar::dVar() : valueText(1, 16), name(1, 16)
+{
+}
+
+dVar::dVar(const dVar& other) : rObject(other), kind(other.kind), valueText(1, 16), name(1, 16)
+{
+    name.assign(other.name);
+    setValueText(other.valueText.c_str());
+}
+
+dVar::dVar(const char* varName, uint32_t varKind, const char* text) : kind(varKind), valueText(1, 16), name(1, 16)
+{
+    name.assign(varName ? varName : "");
+    setValueText(text ? text : "");
+}
+
+void dVar::setValueText(const char* text)
+{
+    valueText.assign(text ? text : "");
+    value = int32_t(parseUnsigned32(valueText.c_str()));
+}
+
+void dVar::setValue(int32_t v)
+{
+    value = v;
+    valueText.format("%d", v);
+}
+
+bool dVar::load(rStream& stream)
+{
+    const bool ok = stream.readU32(kind) && stream.readI32(value) && readFlagged(stream, valueText)
+                 && readFlagged(stream, name);
+    shrink(valueText);
+    shrink(name);
+    return ok;
+}
+
+bool dVar::store(rStream& stream)
+{
+    if (name.length() > kMaxSaveString || valueText.length() > kMaxSaveString) {
+        const rString& bad = name.length() > kMaxSaveString ? name : valueText;
+        setError(erSaveTooLong, bad.c_str(), bad.length());
+        return false;
+    }
+    return stream.writeU32(kind) && stream.writeI32(value) && writeFlagged(*this, stream, valueText)
+        && writeFlagged(*this, stream, name);
+}
+
+bool dVarList::load(rStream& stream)
+{
+    int32_t n = 0;
+    if (!stream.readI32(n))
+        return false;
+    for (int32_t i = 0; i < n; ++i) {
+        dVar* var = new dVar;
+        if (!var->load(stream)) {
+            delete var;
+            return false;
+        }
+        if (!add(var))
+            delete var;  // the name is present: the first one stays
+    }
+    return true;
+}
+
+const void* dVarList::keyOf(const rObject* element) const
+{
+    return &static_cast<const dVar*>(element)->name;
+}
+
+int dVarList::compare(const void* keyA, const void* keyB) const
+{
+    return static_cast<const rString*>(keyA)->compare(static_cast<const rString*>(keyB)->c_str());
+}
+
+dVar* dVarList::find(const char* varName) const
+{
+    const rString key(varName ? varName : "");
+    uint32_t index = 0;
+    return search(&key, index) ? at(index) : nullptr;
+}
+
+void dVarList::resort()
+{
+    std::stable_sort(items_, items_ + count_, [](const rObject* a, const rObject* b) {
+        return static_cast<const dVar*>(a)->name.compare(static_cast<const dVar*>(b)->name.c_str()) < 0;
+    });
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Error codes of the save layer (class 4). The string table holds a message
+// for each number, so getErrorText() gives the reason in words; the detail
+// names what failed (a field, a human identifier, a file).
+#include "rerrors.h"
+
+constexpr uint32_t erSaveSignature     = 0x040A2774;  // 10100 not a save: no "ErSg"
+constexpr uint32_t erSaveHeader        = 0x040A2775;  // 10101 header cut short; detail: field
+constexpr uint32_t erSaveLongString    = 0x040A2776;  // 10102 string of 64 bytes or more; detail: field
+constexpr uint32_t erSaveWorldLength   = 0x040A2777;  // 10103 world block length missing
+constexpr uint32_t erSaveVarList       = 0x040A2778;  // 10104 variable list unreadable; detail: which
+constexpr uint32_t erSaveHumanName     = 0x040A2779;  // 10105 human without a name in [humans]
+constexpr uint32_t erSaveLocator       = 0x040A277A;  // 10106 human's locator not in the current map
+constexpr uint32_t erSaveCharacter     = 0x040A277B;  // 10107 character record unreadable
+constexpr uint32_t erSaveNoCharacter   = 0x040A277C;  // 10108 no character found
+constexpr uint32_t erSaveWorldData     = 0x040A277D;  // 10109 world block does not decompress
+constexpr uint32_t erSaveMapData       = 0x040A277E;  // 10110 current map block does not decompress
+constexpr uint32_t erSaveBlockCut      = 0x040A277F;  // 10111 a map block runs past the end of the file
+constexpr uint32_t erSaveTooManyHumans = 0x040A2780;  // 10112 implausible human count
+constexpr uint32_t erSaveTooLong       = 0x040A2781;  // 10113 a string too long to write; detail: the text
+constexpr uint32_t erSaveSourceChanged = 0x040A2782;  // 10114 source file changed since loading
+constexpr uint32_t erSaveSourceOpen    = 0x040A2783;  // 10115 source file cannot be read; detail: path
+constexpr uint32_t erSaveTempFile      = 0x040A2784;  // 10116 temporary file cannot be made; detail: path
+constexpr uint32_t erSaveWriteFailed   = 0x040A2785;  // 10117 writing failed; detail: what
+constexpr uint32_t erSaveBackup        = 0x040A2786;  // 10118 backup cannot be made; detail: path
+constexpr uint32_t erSaveReplace       = 0x040A2787;  // 10119 new file cannot take the save's name
+constexpr uint32_t erSaveNotLoaded     = 0x040A2788;  // 10120 nothing loaded to write

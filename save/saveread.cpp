@@ -1,0 +1,242 @@
+// Reading a save: the header alone (for listing) or the whole file.
+#include "dsave.h"
+#include "rarcstrm.h"
+#include "rcodepage.h"
+#include "rfndstream.h"
+#include "rinifile.h"
+#include "rsystem.h"
+#include "saveerrors.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+constexpr char kSaveTag[4] = {'E', 'r', 'S', 'g'};
+constexpr char kMapTag[4] = {'E', 'r', 'M', 'p'};
+constexpr uint32_t kSkippedBlock = 19200;
+// A party is a handful of people; a count far beyond that means damage, and
+// accepting it would let a tiny file claim unbounded memory.
+constexpr uint32_t kMaxHumans = 65535;
+
+// Field names for the reasons, in the save's code page.
+rString field(const char* utf8)
+{
+    std::string text;
+    utf8ToCp1251(utf8, text);
+    return rString(text.c_str());
+}
+
+// Reads a string of the save format followed by its flag byte.
+bool readFlagged(rStream& s, rString& text)
+{
+    uint8_t flag = 0;
+    return s.readString(text, kMaxSaveString + 1) && s.read(&flag, 1);
+}
+
+// True when the stream's failure was a string over the format's limit.
+bool wasTooLong(const rStream& s)
+{
+    return s.errorCode() == erStreamRead && s.errorParameter() > kMaxSaveString;
+}
+
+// The bytes that mark a human's object entry in the decoded map data.
+std::string humanLocator(const rString& id)
+{
+    const uint32_t n = id.length();
+    std::string bytes = {char(1), char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
+    bytes.append(id.c_str(), n);
+    bytes.append(9, '\0');
+    return bytes;
+}
+} // namespace
+
+bool dSave::ReadHeader(rStream& s)
+{
+    headerText.clear();
+    mapName.clear();
+    humanIds.freeAll();
+
+    char tag[4] = {};
+    if (!s.read(tag, 4) || std::memcmp(tag, kSaveTag, 4) != 0)
+        return fail(erSaveSignature);
+
+    auto failedField = [&](const char* utf8) {
+        if (wasTooLong(s))
+            return fail(erSaveLongString, field(utf8).c_str(), s.errorParameter());
+        return fail(erSaveHeader, field(utf8).c_str());
+    };
+    bool ok = s.readU32(headerWord) || failedField("слово заголовка");
+    ok = ok && (readFlagged(s, headerText) || failedField("название"));
+    ok = ok && (readFlagged(s, mapName) || failedField("имя карты"));
+    if (ok) {
+        uint8_t time[16];
+        ok = s.read(time, 16) || failedField("время сохранения");
+        for (int i = 0; ok && i < 8; ++i)
+            savedAt[i] = uint16_t(time[2 * i] | time[2 * i + 1] << 8);
+    }
+    s.seek(int32_t(kSkippedBlock), 1);
+    if (ok) {
+        uint32_t count = 0;
+        ok = s.readU32(count) || failedField("число персонажей");
+        if (ok && count > kMaxHumans)
+            ok = fail(erSaveTooManyHumans, nullptr, count);
+        for (uint32_t i = 0; ok && i < count; ++i) {
+            auto* id = new rString(1, 16);
+            id->setUnixStyle(true);
+            if (readFlagged(s, *id)) {
+                humanIds.add(id);
+            } else {
+                delete id;
+                ok = failedField(rString::printf("персонаж %u", i + 1).c_str());
+            }
+        }
+    }
+    headerEnd = uint32_t(s.tell());
+    return ok;
+}
+
+bool dSave::Load(rStream& file)
+{
+    clearError();
+    if (!ReadHeader(file))
+        return false;
+    if (auto* onDisk = dynamic_cast<rDosStream*>(&file))
+        sourceFingerprint = fingerprintOf(onDisk->handle());
+    const int64_t fileSize = file.size();
+
+    uint32_t worldLength = 0;
+    if (!file.readU32(worldLength))
+        return fail(erSaveWorldLength);
+    const int64_t worldEnd = int64_t(file.tell()) + worldLength;
+    if (fileSize >= 0 && worldEnd > fileSize)
+        return fail(erSaveWorldData);
+
+    const rString worldName = tempFileName();
+    if (!worldTemp.open(worldName, omCreateTemp))
+        return fail(erSaveTempFile, worldName.c_str());
+    bool finished = false;
+    {
+        rInflateStream inflate(&file);
+        worldTemp.copyFrom(inflate, -1);
+        finished = inflate.finished();
+        inflate.detach();
+    }
+    if (worldTemp.hasError() || !worldTemp.flush(-1))
+        return fail(erSaveWriteFailed, worldName.c_str());
+    if (!finished)
+        return fail(erSaveWorldData);
+    if (!worldTemp.open(worldName, omReadOnly))
+        return fail(erSaveTempFile, worldName.c_str());
+    file.seek(int32_t(worldEnd), 0);
+
+    if (!localVars.load(worldTemp))
+        return fail(erSaveVarList, "local");
+    if (!globalVars.load(worldTemp))
+        return fail(erSaveVarList, "global");
+    worldRestOffset = uint32_t(worldTemp.tell());
+
+    bool ok = true;
+    bool currentSeen = false;
+    int32_t blockStart = file.tell();
+    char tag[4] = {};
+    while (file.read(tag, 4) && std::memcmp(tag, kMapTag, 4) == 0) {
+        rString blockName;
+        uint32_t length = 0;
+        uint8_t flag = 0;
+        if (!file.readString(blockName, kMaxSaveString + 1) || !file.read(&flag, 1) || !file.readU32(length))
+            break;
+        const int64_t blockEnd = int64_t(file.tell()) + length;
+        if (fileSize >= 0 && blockEnd > fileSize) {
+            ok = fail(erSaveBlockCut, blockName.c_str());
+            break;
+        }
+        blockLengths.add(uint32_t(blockEnd - blockStart));
+        // Only the first block of the current map is decoded; a second one of
+        // the same name is carried like any other map's block.
+        if (!currentSeen && blockName.compareNoCase(mapName.c_str()) == 0) {
+            currentSeen = true;
+            if (!decodeCurrentMap(file, blockName))
+                ok = false;
+            blockStarts.add(0);
+        } else {
+            blockStarts.add(uint32_t(blockStart));
+        }
+        file.seek(int32_t(blockEnd), 0);
+        blockStart = int32_t(blockEnd);
+    }
+    if (!ok)
+        return false;
+    if (characters.count() == 0)
+        return fail(erSaveNoCharacter);
+    return true;
+}
+
+bool dSave::decodeCurrentMap(rStream& file, const rString& blockName)
+{
+    const rString mapTempName = tempFileName();
+    if (!mapTemp.open(mapTempName, omCreateTemp))
+        return fail(erSaveTempFile, mapTempName.c_str());
+    bool finished = false;
+    {
+        rInflateStream inflate(&file);
+        mapTemp.copyFrom(inflate, -1);
+        finished = inflate.finished();
+        inflate.detach();
+    }
+    if (mapTemp.hasError() || !mapTemp.flush(-1))
+        return fail(erSaveWriteFailed, mapTempName.c_str());
+    if (!finished)
+        return fail(erSaveMapData, blockName.c_str());
+    if (!mapTemp.open(mapTempName, omReadOnly))
+        return fail(erSaveTempFile, mapTempName.c_str());
+    for (uint32_t i = 0; i < humanCount(); ++i)
+        if (!findCharacter(i))
+            return false;
+    return true;
+}
+
+// Finds a human's entry in the decoded map (its locator), then from there the
+// first character record that carries the human's name.
+bool dSave::findCharacter(uint32_t human)
+{
+    static const rString none;
+    const rString& id = humanId(human);
+    const rString& expected = applicationSettings().getValue("humans", id.c_str(), none);
+    if (expected.isEmpty())
+        return fail(erSaveHumanName, id.c_str());
+
+    const std::string locator = humanLocator(id);
+    mapTemp.clearError();
+    mapTemp.seek(0, 0);
+    int32_t locatorAt = -1;
+    {
+        rFndStream search(&mapTemp, none);
+        search.find(rSearchPattern(locator.data(), uint32_t(locator.size())));
+        locatorAt = search.foundPosition();
+    }
+    if (locatorAt < 0)
+        return fail(erSaveLocator, id.c_str());
+
+    static const uint8_t marker[12] = {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0};
+    mapTemp.clearError();
+    mapTemp.seek(locatorAt, 0);
+    int32_t recordAt = -1;
+    {
+        rFndStream search(&mapTemp, expected);
+        search.find(rSearchPattern(marker, sizeof marker));
+        recordAt = search.foundPosition();
+    }
+    if (recordAt < 0)
+        return true;  // a human without a record of its own is left out
+
+    mapTemp.clearError();
+    mapTemp.seek(recordAt, 0);
+    auto* pers = new dPers;
+    if (!pers->load(mapTemp)) {
+        delete pers;
+        return fail(erSaveCharacter, id.c_str());
+    }
+    characterOffsets.add(uint32_t(recordAt));
+    characters.add(pers);
+    return true;
+}

@@ -1,0 +1,152 @@
+// Writing a save: the header and the other maps' blocks are copied from the
+// source file byte for byte; the world block is rebuilt from the two variable
+// lists and the untouched rest of the decoded world data; the current map's
+// block is rebuilt from its decoded data after the characters were written
+// back into it in place.
+#include "dsave.h"
+#include "rarcstrm.h"
+#include "rsystem.h"
+#include "saveerrors.h"
+
+#include <cstring>
+
+namespace {
+constexpr char kMapTag[4] = {'E', 'r', 'M', 'p'};
+constexpr char kEndTag[4] = {'E', 'r', 'E', 'n'};
+
+// The first string of a list that the save format cannot hold, or null.
+const rString* firstTooLong(const dVarList& list)
+{
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        const dVar* var = list.at(i);
+        if (var->name.length() > kMaxSaveString)
+            return &var->name;
+        if (var->valueText.length() > kMaxSaveString)
+            return &var->valueText;
+    }
+    return nullptr;
+}
+
+// A scratch file taken under the temporary-file lock and removed afterwards.
+class ScratchFile {
+public:
+    ScratchFile() : name_(tempFileName())
+    {
+        rTempFileLock lock;
+        if (lock.locked() && file.open(name_, omScratch))
+            file.open(name_, omCreateNew);
+    }
+    ~ScratchFile() { file.remove(); }
+    const rString& name() const { return name_; }
+    rDosStream file;
+
+private:
+    rString name_;
+};
+
+} // namespace
+
+bool dSave::Write(rStream& out)
+{
+    clearError();
+    if (!worldTemp.isOpen() || !mapTemp.isOpen())
+        return fail(erSaveNotLoaded);
+    for (const dVarList* list : {&localVars, &globalVars})
+        if (const rString* bad = firstTooLong(*list))
+            return fail(erSaveTooLong, bad->c_str(), bad->length());
+    for (uint32_t j = 0; j < characterCount(); ++j)
+        if (character(j)->name.length() > kMaxSaveString)
+            return fail(erSaveTooLong, character(j)->name.c_str(), character(j)->name.length());
+
+    rDosStream source;
+    if (!source.open(sourcePath, omReadOnly))
+        return fail(erSaveSourceOpen, sourcePath.c_str());
+    if (fingerprintOf(source.handle()) != sourceFingerprint)
+        return fail(erSaveSourceChanged, sourcePath.c_str());
+
+    ScratchFile scratch;
+    if (!scratch.file.isOpen())
+        return fail(erSaveTempFile, scratch.name().c_str());
+
+    const char* target = "";
+    if (auto* onDisk = dynamic_cast<rDosStream*>(&out))
+        target = onDisk->fileName().c_str();
+    auto writeFailed = [&]() { return fail(erSaveWriteFailed, target); };
+
+    // The save header, unchanged.
+    if (!out.copyFrom(source, int32_t(headerEnd)) || out.tell() != int32_t(headerEnd))
+        return out.isEof() ? fail(erSaveSourceChanged, sourcePath.c_str()) : writeFailed();
+    if (!writeWorldBlock(out, scratch.file, target))
+        return false;
+
+    rArray<uint32_t> newStarts;
+    for (uint32_t i = 0; i < blockStarts.count(); ++i) {
+        const uint32_t start = blockStarts.at(i);
+        if (start != 0) {
+            newStarts.add(uint32_t(out.tell()));
+            if (source.seek(int32_t(start), 0) < 0 || !out.copyFrom(source, int32_t(blockLengths.at(i))))
+                return out.isEof() ? fail(erSaveSourceChanged, sourcePath.c_str()) : writeFailed();
+        } else {
+            newStarts.add(0);
+            if (!writeCurrentMapBlock(out, scratch.file, target))
+                return false;
+        }
+    }
+    if (!out.write(kEndTag, 4) || !out.flush(-1))
+        return writeFailed();
+    blockStarts = newStarts;
+    return true;
+}
+
+bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* target)
+{
+    const rString scratchName(scratchFile.fileName());
+    if (!worldTemp.open(worldTemp.fileName(), omReadOnly) || worldTemp.seek(int32_t(worldRestOffset), 0) < 0)
+        return fail(erSaveTempFile, worldTemp.fileName().c_str());
+    bool ok = false;
+    {
+        rDeflateStream deflate(&scratchFile, 6, 15, rArcStream::kBufferSize);
+        ok = localVars.store(deflate) && globalVars.store(deflate) && deflate.copyFrom(worldTemp, -1);
+        ok = ok && deflate.flush(-1);
+        deflate.detach();
+    }
+    ok = ok && !scratchFile.hasError() && scratchFile.flush(-1) && scratchFile.open(scratchName, omReadOnly);
+    if (!ok)
+        return fail(erSaveWriteFailed, scratchName.c_str());
+    const int32_t length = scratchFile.size();
+    if (length < 0 || !out.writeU32(uint32_t(length)) || !out.copyFrom(scratchFile, -1))
+        return fail(erSaveWriteFailed, target);
+    return true;
+}
+
+bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const char* target)
+{
+    const rString mapTempName(mapTemp.fileName());
+    const rString scratchName(scratchFile.fileName());
+    // The characters go back into the decoded map in place: a record keeps
+    // its length because the marker and the name never change.
+    if (!mapTemp.open(mapTempName, omOpenExisting))
+        return fail(erSaveTempFile, mapTempName.c_str());
+    for (uint32_t j = 0; j < characterCount(); ++j) {
+        if (mapTemp.seek(int32_t(characterOffsets.at(j)), 0) < 0 || !character(j)->store(mapTemp))
+            return fail(erSaveWriteFailed, mapTempName.c_str());
+    }
+    if (!mapTemp.flush(-1) || !mapTemp.open(mapTempName, omReadOnly))
+        return fail(erSaveWriteFailed, mapTempName.c_str());
+
+    if (!scratchFile.open(scratchName, omCreateNew))
+        return fail(erSaveTempFile, scratchName.c_str());
+    bool ok = false;
+    {
+        rDeflateStream deflate(&scratchFile, 6, 15, rArcStream::kBufferSize);
+        ok = deflate.copyFrom(mapTemp, -1) && deflate.flush(-1);
+        deflate.detach();
+    }
+    ok = ok && !scratchFile.hasError() && scratchFile.flush(-1) && scratchFile.open(scratchName, omReadOnly);
+    if (!ok)
+        return fail(erSaveWriteFailed, scratchName.c_str());
+    const int32_t length = scratchFile.size();
+    const bool written = length >= 0 && out.write(kMapTag, 4) && out.writeString(mapName) && out.writeU8(0)
+                      && out.writeU32(uint32_t(length)) && out.copyFrom(scratchFile, -1);
+    return written || fail(erSaveWriteFailed, target);
+}
