@@ -1,0 +1,12 @@
+#pragma once
+// The one boundary between game text (Windows-1251 bytes in rString) and the
+// QString that Qt shows and edits.
+#include "rstring.h"
+
+#include <QString>
+
+QString gameToQt(const char* cp1251);
+QString gameToQt(const rString& text);
+// Converts text for the game. Text that Windows-1251 cannot hold is refused
+// (false, out unchanged) with a message naming the first such character.
+bool qtToGame(const QString& text, rString& out, QString* errorMessage = nullptr);
