@@ -40,11 +40,20 @@ bool keepBackup(const rString& path, const rString& backup)
     return true;
 }
 
+// The new file gets the permissions of the one it replaces, or those of a
+// freshly created file; its temporary life was private.
 void copyPermissions(const rString& from, int toFd)
 {
+    if (toFd < 0)
+        return;
     struct stat info {};
-    if (toFd >= 0 && ::stat(from.c_str(), &info) == 0)
+    if (::stat(from.c_str(), &info) == 0) {
         ::fchmod(toFd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(toFd, 0666 & ~mask);
+    }
 }
 } // namespace
 
