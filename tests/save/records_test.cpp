@@ -4,6 +4,7 @@
 #include "rcodepage.h"
 #include "rinifile.h"
 #include "rmemstrm.h"
+#include "rsystem.h"
 #include "saveerrors.h"
 #include "scratchdir.h"
 
@@ -248,6 +249,9 @@ TEST(Description, ShortAndLongForms)
     writeBytes(dir.file("settings.ini"),
                win("[humans]\nhero=Эрик\nlisa=Лиза\n[locations]\naryaneast=Восточный район\n"));
     loadApplicationSettings(rPath(dir.file("settings.ini").c_str()));
+    struct Restore {
+        ~Restore() { loadApplicationSettings(programFolder() + "VeskSaveEditor.ini"); }
+    } restore;
 
     dSave save(rPath("/x.sav"), 0);
     save.mapName.assign("lev_aryaneast.lvl");

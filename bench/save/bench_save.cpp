@@ -1,0 +1,167 @@
+// Opens and saves a large generated save and compares the times with raw
+// zlib on the same data. Usage:
+//   bench_save [--map-mib N] [--humans H] [--vars V] [--blocks B] [--dir DIR]
+// Load and Write each run in a child process so that their peak memory is
+// measured apart from the generator's.
+#include "dsave.h"
+#include "rdosstrm.h"
+#include "rsystem.h"
+#include "samplegen/records.h"
+#include "samplegen/save.h"
+#include "savefile.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct ChildResult {
+    double seconds = -1;
+    long peakKiB = 0;
+};
+
+// Runs this program again in a fresh process for one measured step, so that
+// the peak memory is the step's own. The child reports its time on a pipe.
+ChildResult inChild(const char* mode, const std::string& path)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        dup2(fds[1], STDOUT_FILENO);
+        execl("/proc/self/exe", "bench_save", mode, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    ChildResult result;
+    char text[64] = {};
+    (void)!read(fds[0], text, sizeof text - 1);
+    close(fds[0]);
+    result.seconds = std::atof(text);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        result.seconds = -1;
+    result.peakKiB = usage.ru_maxrss;
+    return result;
+}
+
+// The measured steps, run in the child.
+int childStep(const std::string& mode, const std::string& path)
+{
+    rWorkFolders::instance();
+    rDosStream file;
+    dSave model(rPath(path.c_str()), 0);
+    auto start = Clock::now();
+    if (!file.open(path.c_str(), omReadOnly) || !model.Load(file))
+        return 1;
+    double seconds = secondsSince(start);
+    if (mode == "--child-write") {
+        const std::string out = path + ".out";
+        rDosStream target;
+        target.open(out.c_str(), omCreateNew);
+        start = Clock::now();
+        const bool ok = model.Write(target) && target.flush(-1);
+        seconds = secondsSince(start);
+        target.remove();
+        if (!ok)
+            return 1;
+    }
+    std::printf("%.6f\n", seconds);
+    return 0;
+}
+
+double rawInflate(const samplegen::Bytes& compressed, size_t expected)
+{
+    std::string out(expected, '\0');
+    const auto start = Clock::now();
+    uLongf size = uLongf(expected);
+    uncompress(reinterpret_cast<Bytef*>(out.data()), &size, compressed.data(), uLong(compressed.size()));
+    return secondsSince(start);
+}
+
+double rawDeflate(const samplegen::Bytes& data)
+{
+    const auto start = Clock::now();
+    samplegen::zlibCompress(data, 6);
+    return secondsSince(start);
+}
+
+// One pass over the decoded map, as the search for one human's locator makes.
+double onePass(const samplegen::Bytes& map, const samplegen::Bytes& needle)
+{
+    const auto start = Clock::now();
+    volatile const void* hit = memmem(map.data(), map.size(), needle.data(), needle.size());
+    (void)hit;
+    return secondsSince(start);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strncmp(argv[1], "--child-", 8) == 0)
+        return childStep(argv[1], argv[2]);
+    size_t mapMiB = 64;
+    int humans = 4, vars = 5000, blocks = 10;
+    std::string dir = "/tmp";
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string opt = argv[i];
+        const char* value = argv[i + 1];
+        if (opt == "--map-mib") mapMiB = std::strtoul(value, nullptr, 10);
+        else if (opt == "--humans") humans = std::atoi(value);
+        else if (opt == "--vars") vars = std::atoi(value);
+        else if (opt == "--blocks") blocks = std::atoi(value);
+        else if (opt == "--dir") dir = value;
+    }
+    rWorkFolders::instance();
+    std::printf("generating: decoded map %zu MiB, %d humans, %d variables, %d foreign blocks\n", mapMiB, humans,
+                vars, blocks);
+    const samplegen::Save save = samplegen::largeSave(1, mapMiB, humans, vars, blocks);
+    const samplegen::EncodedSave encoded = samplegen::encode(save);
+    const std::string path = dir + "/vesk-bench-" + std::to_string(getpid()) + ".sav";
+    samplegen::writeFile(path, encoded.bytes);
+    std::printf("file: %.1f MiB\n", double(encoded.bytes.size()) / 1048576.0);
+
+    // The same data through zlib alone.
+    const samplegen::Bytes world = samplegen::worldData(save);
+    const samplegen::Bytes& map = save.maps[*samplegen::currentMapIndex(save)].data;
+    const samplegen::Bytes worldZ = samplegen::zlibCompress(world, 6);
+    const samplegen::Bytes mapZ = samplegen::zlibCompress(map, 6);
+    const double inflateSeconds = rawInflate(worldZ, world.size()) + rawInflate(mapZ, map.size());
+    double passes = 0;
+    for (int h = 0; h < humans; ++h)
+        passes += onePass(map, samplegen::humanLocator(save.humanIds[size_t(h) % save.humanIds.size()]));
+    const double deflateSeconds = rawDeflate(world) + rawDeflate(map);
+
+    const ChildResult load = inChild("--child-load", path);
+    const ChildResult write = inChild("--child-write", path);
+    std::remove(path.c_str());
+
+    const double loadBase = inflateSeconds + passes;
+    std::printf("\n%-40s %9s\n", "", "seconds");
+    std::printf("%-40s %9.3f\n", "raw inflate (world + current map)", inflateSeconds);
+    std::printf("%-40s %9.3f\n", "one pass over the map per human", passes);
+    std::printf("%-40s %9.3f   ratio %.2f (aim <= 1.5)\n", "Load", load.seconds, load.seconds / loadBase);
+    std::printf("%-40s %9.3f\n", "raw deflate level 6 (world + map)", deflateSeconds);
+    std::printf("%-40s %9.3f   ratio %.2f (aim <= 1.3)\n", "Write", write.seconds, write.seconds / deflateSeconds);
+    std::printf("\npeak memory: Load %ld KiB, Load + Write %ld KiB\n", load.peakKiB, write.peakKiB);
+    return load.seconds < 0 || write.seconds < 0 ? 1 : 0;
+}
