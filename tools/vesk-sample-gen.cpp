@@ -62,7 +62,7 @@ Args parse(int argc, char** argv, const std::vector<std::string>& valueOptions) 
     Args a;
     for (int i = 2; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0 && arg != "--list") {
+        if (arg.rfind("--", 0) == 0 && !(arg == "--list" && std::string(argv[1]) == "broken")) {
             bool known = false;
             for (const std::string& o : valueOptions) known = known || o == arg;
             if (!known) {

@@ -184,7 +184,7 @@ TEST(Program, BadUsageExitsWith2) {
     for (const std::string& args : std::vector<std::string>{"", "bogus", "save", "save " + f + " extra",
                                     "save " + f + " --seed", "save " + f + " --seed abc", "broken no-such " + f,
                                     "broken", "large " + f, "large " + f + " --map-mib 1 --humans 9 --vars 1 --blocks 0",
-                                    "demo " + f + " --map-mib 3"}) {
+                                    "demo " + f + " --map-mib 3", "save --list"}) {
         EXPECT_EQ(run(args), 2) << args;
     }
     EXPECT_FALSE(fs::exists(f));

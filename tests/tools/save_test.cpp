@@ -290,6 +290,7 @@ TEST(BrokenSave, TheNamedOddityIsInTheFile) {
         {Broken::HumanId64, [](const Ctx& c) { EXPECT_EQ(c.s.humanIds[1].size(), 64u); }},
         {Broken::HeaderCut, [](const Ctx& c) { EXPECT_EQ(c.e.bytes.size(), c.e.headerEnd - 1); }},
         {Broken::NoWorldLength, [](const Ctx& c) { EXPECT_EQ(c.e.bytes.size(), c.e.headerEnd); }},
+        {Broken::VarListCut, [](const Ctx& c) { EXPECT_EQ(c.e.worldRestOffset, kNone); }},
         {Broken::VarName64,
          [](const Ctx& c) {
              EXPECT_TRUE(std::any_of(c.s.globalVars.begin(), c.s.globalVars.end(),
@@ -392,6 +393,7 @@ TEST(BrokenSave, TheNamedOddityIsInTheFile) {
              EXPECT_EQ(c.r.localCount, 0);
              EXPECT_LT(c.r.globalCount, 0);
              EXPECT_EQ(c.r.worldRestOffset, 8u);
+             EXPECT_EQ(c.e.worldRestOffset, 8u);
              // the records behind the negative count belong to the remainder
              walk::Cursor cur(c.r.world, 8);
              cur.u32();

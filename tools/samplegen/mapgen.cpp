@@ -104,7 +104,20 @@ private:
 
 std::vector<size_t> findAll(const Bytes& hay, const Bytes& needle) {
     std::vector<size_t> out;
-    if (needle.empty()) return out;
+    if (needle.empty() || hay.size() < needle.size()) return out;
+#ifdef __GLIBC__
+    // glibc's memmem is several times faster than a generic search on large maps.
+    const uint8_t* begin = hay.data();
+    const uint8_t* p = begin;
+    const uint8_t* end = begin + hay.size();
+    while (static_cast<size_t>(end - p) >= needle.size()) {
+        const void* found = memmem(p, static_cast<size_t>(end - p), needle.data(), needle.size());
+        if (!found) break;
+        size_t at = static_cast<size_t>(static_cast<const uint8_t*>(found) - begin);
+        out.push_back(at);
+        p = begin + at + 1;
+    }
+#else
     std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
     auto it = hay.begin();
     for (;;) {
@@ -113,6 +126,7 @@ std::vector<size_t> findAll(const Bytes& hay, const Bytes& needle) {
         out.push_back(static_cast<size_t>(found - hay.begin()));
         it = found + 1;
     }
+#endif
     return out;
 }
 

@@ -64,6 +64,34 @@ Bytes worldData(const Save& s) {
     return out;
 }
 
+namespace {
+
+// Where a reader that takes the two lists by their counts stops in decoded
+// world data (records behind a count of 0 or less are not part of the list);
+// kNone when a list cannot be read.
+size_t listsEnd(const Bytes& world) {
+    size_t pos = 0;
+    auto have = [&](size_t n) { return pos <= world.size() && world.size() - pos >= n; };
+    for (int list = 0; list < 2; ++list) {
+        if (!have(4)) return kNone;
+        int32_t count = static_cast<int32_t>(getU32(world, pos));
+        pos += 4;
+        for (int32_t i = 0; i < count; ++i) {
+            pos += 8;  // kind, value
+            for (int str = 0; str < 2; ++str) {
+                if (!have(4)) return kNone;
+                uint32_t n = getU32(world, pos);
+                if (n >= 64) return kNone;
+                pos += 4 + n + 1;
+                if (!have(0)) return kNone;
+            }
+        }
+    }
+    return pos;
+}
+
+}  // namespace
+
 EncodedSave encode(const Save& s) {
     EncodedSave e;
     Bytes& b = e.bytes;
@@ -80,16 +108,15 @@ EncodedSave encode(const Save& s) {
         putString(b, s.humanIds[i], i < s.humanIdFlags.size() ? s.humanIdFlags[i] : 0);
     e.headerEnd = b.size();
 
+    const Bytes world = worldData(s);
+    e.worldRestOffset = listsEnd(world);
     Bytes payload;
     if (s.worldPayload) {
         payload = *s.worldPayload;
     } else {
-        payload = zlibCompress(worldData(s));
+        payload = zlibCompress(world);
         putBytes(payload, s.worldPadding);
     }
-    e.worldRestOffset = s.worldDataOverride ? kNone
-                                            : encodeVarList(s.localVars, s.localCountOverride).size() +
-                                                  encodeVarList(s.globalVars, s.globalCountOverride).size();
     e.worldLength = s.worldLengthOverride ? *s.worldLengthOverride : payload.size();
     putU32(b, static_cast<uint32_t>(e.worldLength));
     putBytes(b, payload);

@@ -77,7 +77,8 @@ struct EncodedSave {
     size_t worldLength = 0;              // the length field as written
     std::vector<size_t> blockStarts;     // offset of each map block's tag
     std::vector<size_t> blockLengths;    // tag to end of data
-    size_t worldRestOffset = 0;          // in the decoded world data
+    size_t worldRestOffset = 0;          // in the decoded world data, where reading both lists by their
+                                         // counts ends; kNone when a list cannot be read
     size_t endTagOffset = kNone;         // kNone without end tag
     // Offsets describe the file before truncateAt was applied.
 };
