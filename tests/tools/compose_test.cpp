@@ -84,6 +84,10 @@ std::vector<Scenario> scenarios() {
     cut[1].cutRecordTo = 100;
     out.push_back({"last record cut", cut, 64 << 10});
 
+    std::vector<MapEntry> late = {human("hero", 21), human("pers_lisa", 22), human("pers_boris", 23)};
+    late[2].locatorAt = 65536 - 4;  // everything before it has to fit in front
+    out.push_back({"exact offset after free ones", late, 1 << 20});
+
     out.push_back({"smaller than its pieces", {human("hero", 19), human("pers_doc", 20)}, 0});
     return out;
 }

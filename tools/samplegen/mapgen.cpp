@@ -186,7 +186,8 @@ ComposedMap composeMap(uint64_t seed, const std::vector<MapEntry>& entries, size
     m.recordOffsets.assign(entries.size(), kNone);
     m.data.reserve(std::max(approximateSize, fixed) + (pieces.size() + 1) * (options.minGap + Filler::kMaxItem));
 
-    for (const Piece& p : pieces) {
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = pieces[i];
         size_t target;
         if (p.at) {
             if (*p.at < m.data.size())
@@ -194,7 +195,19 @@ ComposedMap composeMap(uint64_t seed, const std::vector<MapEntry>& entries, size
                                             " is already used");
             target = *p.at;
         } else {
-            target = m.data.size() + std::max<size_t>(options.minGap, perSlot / 2 + rng.below(perSlot + 1));
+            size_t gap = std::max<size_t>(options.minGap, perSlot / 2 + rng.below(perSlot + 1));
+            // Leave room for the pieces up to the next one with an exact offset.
+            size_t pending = p.bytes.size(), slots = 1;
+            for (size_t k = i + 1; k < pieces.size(); ++k) {
+                if (pieces[k].at) {
+                    size_t room = *pieces[k].at > m.data.size() + pending ? *pieces[k].at - m.data.size() - pending : 0;
+                    gap = std::min(gap, room / (slots + 1));
+                    break;
+                }
+                pending += pieces[k].bytes.size();
+                ++slots;
+            }
+            target = m.data.size() + gap;
         }
         filler.fillTo(m.data, target);
         size_t at = m.data.size();
