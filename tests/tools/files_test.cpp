@@ -72,7 +72,8 @@ TEST(DemoFolder, FilesAreListedNewestFirstInThePlannedOrder) {
         EXPECT_EQ(r.layout.mapName, f.mapName);
         EXPECT_TRUE(titles.insert(f.title).second) << "titles differ";
         const uint16_t* t = r.layout.savedAt;
-        EXPECT_TRUE(times.insert(((((t[0] * 13 + t[1]) * 32 + t[3]) * 24 + t[4]) * 60 + t[5]) * 60 + t[6]).second)
+        const int64_t key = ((((int64_t{t[0]} * 13 + t[1]) * 32 + t[3]) * 24 + t[4]) * 60 + t[5]) * 60 + t[6];
+        EXPECT_TRUE(times.insert(key).second)
             << "save times differ";
         EXPECT_TRUE(support::shippedIni().get("locations", locationKey(f.mapName))) << f.mapName;
     }
@@ -86,7 +87,7 @@ TEST(DemoFolder, WritingAgainGivesTheSameFiles) {
     std::vector<walk::Bytes> first;
     for (const DemoFile& f : demoFolderPlan()) first.push_back(support::readFile(dir + "/" + f.folder + "/" + f.fileName));
     // Touch one file; writing again restores its bytes and time.
-    const DemoFile& f0 = demoFolderPlan()[1];
+    const DemoFile f0 = demoFolderPlan()[1];
     ASSERT_TRUE(writeFile(dir + "/" + f0.folder + "/" + f0.fileName, {1, 2, 3}));
     ASSERT_TRUE(writeDemoFolder(dir, 3));
     size_t i = 0;

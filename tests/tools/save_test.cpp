@@ -316,6 +316,7 @@ TEST(BrokenSave, TheNamedOddityIsInTheFile) {
         {Broken::NoCurrentMapBlock,
          [](const Ctx& c) {
              EXPECT_EQ(currentBlockIndex(c.r.layout), kNone);
+             EXPECT_FALSE(currentMapIndex(c.s));
              EXPECT_EQ(c.r.layout.blocks.size(), 3u);
          }},
         {Broken::NoMapBlocks, [](const Ctx& c) { EXPECT_TRUE(c.r.layout.blocks.empty()); }},
@@ -332,6 +333,7 @@ TEST(BrokenSave, TheNamedOddityIsInTheFile) {
         {Broken::MapNameCase,
          [](const Ctx& c) {
              const walk::Block& b = c.r.layout.blocks[currentBlockIndex(c.r.layout)];
+             EXPECT_EQ(currentMapIndex(c.s), currentBlockIndex(c.r.layout));
              EXPECT_NE(b.name, c.s.mapName);
              EXPECT_TRUE(std::any_of(b.name.begin(), b.name.end(),
                                      [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; }));

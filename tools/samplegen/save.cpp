@@ -56,6 +56,12 @@ int64_t unixFromSystemTime(const SystemTime& t) {
 // ---------------------------------------------------------------------------
 // Encoding
 
+std::optional<size_t> currentMapIndex(const Save& s) {
+    for (size_t i = 0; i < s.maps.size(); ++i)
+        if (foldCase(s.maps[i].name) == foldCase(s.mapName)) return i;
+    return std::nullopt;
+}
+
 Bytes worldData(const Save& s) {
     if (s.worldDataOverride) return *s.worldDataOverride;
     Bytes out = encodeVarList(s.localVars, s.localCountOverride);

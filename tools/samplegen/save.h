@@ -83,6 +83,10 @@ struct EncodedSave {
     // Offsets describe the file before truncateAt was applied.
 };
 
+// Index of the block the reader decodes: the first whose name equals the
+// header's map name, letter case aside (Russian letters included).
+std::optional<size_t> currentMapIndex(const Save& s);
+
 // The decoded world data of a save: both lists and the remainder (or the override).
 Bytes worldData(const Save& s);
 EncodedSave encode(const Save& s);
