@@ -141,8 +141,8 @@ int main(int argc, char** argv) {
                 !need("--blocks", blocks))
                 return usage("large needs --map-mib, --humans, --vars and --blocks with numbers");
             if (mib < 1 || mib > 1024 || humans < 1 || humans > samplegen::knownHumans().size() || vars < 1 ||
-                vars > 10000000 || blocks > 100000)
-                return usage("large: --map-mib 1..1024, --humans 1..6, --vars 1..10000000, --blocks 0..100000");
+                vars > 10000000 || blocks > 10000)
+                return usage("large: --map-mib 1..1024, --humans 1..6, --vars 1..10000000, --blocks 0..10000");
             return write(a.positional[0], samplegen::largeSave(seed, mib, static_cast<int>(humans),
                                                                static_cast<int>(vars), static_cast<int>(blocks)))
                        ? 0

@@ -207,6 +207,7 @@ TEST(Filler, LooksLikeObjectDataButHidesReservedIdentifiers) {
     std::vector<std::string> objectIds;
     for (int i = 1; i <= 999; ++i) objectIds.push_back("obj_" + std::to_string(i));
     std::vector<std::string> reserved = objectIds;
+    reserved.push_back("idle");  // also a word the filler writes as a text
     for (const Human& h : knownHumans()) reserved.push_back(h.id);
     std::set<std::string> objects(objectIds.begin(), objectIds.end());
 
@@ -221,6 +222,7 @@ TEST(Filler, LooksLikeObjectDataButHidesReservedIdentifiers) {
         EXPECT_FALSE(objectEntryNames(guarded).empty()) << "object entries of other names remain";
         for (const std::string& name : objectEntryNames(guarded)) {
             EXPECT_EQ(objects.count(name), 0u) << name;
+            EXPECT_NE(name, "idle");
             EXPECT_TRUE(humanName(name).empty()) << name;
         }
         EXPECT_TRUE(walk::occurrences(guarded, kMarker).empty());

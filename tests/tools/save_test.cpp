@@ -228,6 +228,24 @@ TEST(LargeSave, HasTheRequestedSizes) {
     EXPECT_EQ(flags, 34u + 2u) << "every location and both restrictions";
     EXPECT_EQ(r.layout.blocks.size(), 6u);
 
+    // Many blocks: contents past the 16th foreign block are repeated, but each
+    // block is still a complete stream under its own name.
+    const Save many = largeSave(4, 1, 1, 50, 40);
+    const EncodedSave e = encode(many);
+    const walk::Loaded m = walk::load(e.bytes, support::shippedHumans());
+    ASSERT_EQ(m.outcome, walk::Outcome::Loaded) << walk::toString(m.outcome);
+    ASSERT_EQ(m.layout.blocks.size(), 41u);
+    std::set<std::string> blockNames;
+    for (const walk::Block& b : m.layout.blocks) {
+        bool complete = false;
+        size_t consumed = 0;
+        walk::inflateFrom(e.bytes, b.dataStart, &complete, &consumed);
+        EXPECT_TRUE(complete) << b.name;
+        EXPECT_EQ(consumed, b.length) << b.name;
+        blockNames.insert(walk::fold(b.name));
+    }
+    EXPECT_EQ(blockNames.size(), 41u);
+
     EXPECT_THROW(largeSave(1, 1, 0, 10, 1), std::invalid_argument);
     EXPECT_THROW(largeSave(1, 1, 7, 10, 1), std::invalid_argument);
 }

@@ -46,12 +46,7 @@ private:
             "idle", "walk", "run", "stand", "sleep", "patrol", "guard", "default", "none", "open", "closed",
             "models\\crate.mdl", "models\\barrel.mdl", "models\\door01.mdl", "sounds\\wind.wav",
             "textures\\wall01.tga", "scripts\\door.scr", "scripts\\trader.scr", "ammo_9mm", "medkit"};
-        for (;;) {
-            const std::string& w = rng_.pick(words);
-            if (!reserved_.count(w)) return w;
-            // every word reserved cannot happen with real identifiers, but stay safe
-            if (rng_.chance(10)) return "x";
-        }
+        return rng_.pick(words);
     }
 
     void smallInts(Bytes& out, int count) {
@@ -86,7 +81,9 @@ private:
         } else if (kind < 62) {
             out.resize(out.size() + static_cast<size_t>(rng_.range(4, 96)), 0);
         } else if (kind < 78) {
-            putString(out, word(), 0);
+            std::string w = word();
+            if (reserved_.count(w)) w = objectName();  // never reserved
+            putString(out, w, 0);
         } else if (kind < 90) {
             for (int i = 0; i < 3; ++i) coordinate(out);
             putU32(out, static_cast<uint32_t>(rng_.range(0, 359)));

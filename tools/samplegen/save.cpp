@@ -434,16 +434,21 @@ Save demoSave(uint64_t seed, const DemoOptions& o) {
     int blocks = o.mapBlocks ? std::max(1, *o.mapBlocks) : static_cast<int>(r.range(3, 6));
     size_t current = blocks >= 3 ? static_cast<size_t>(r.range(1, blocks - 2)) : static_cast<size_t>(blocks - 1);
     std::vector<std::string> names = foreignMapNames(s.mapName, static_cast<size_t>(blocks - 1));
-    // Past 16 foreign blocks the data repeats, so that saves with very many
-    // blocks stay cheap to make.
-    std::vector<Bytes> foreign;
+    // Past 16 foreign blocks the contents repeat and are kept compressed only
+    // (rawPayload), so that saves with thousands of blocks stay cheap to make.
+    std::vector<Bytes> foreign, compressed;
     for (int i = 0; i < blocks - 1; ++i) {
         MapBlock m;
         m.name = names[static_cast<size_t>(i)];
-        if (i < 16)
+        if (i < 16) {
             foreign.push_back(foreignMapData(subSeed(seed, 300 + static_cast<uint64_t>(i)), s.humanIds,
                                              static_cast<size_t>(r.range(16 << 10, 64 << 10))));
-        m.data = foreign[static_cast<size_t>(i) % 16];
+            m.data = foreign.back();
+        } else {
+            if (compressed.empty())
+                for (const Bytes& d : foreign) compressed.push_back(zlibCompress(d));
+            m.rawPayload = compressed[static_cast<size_t>(i) % 16];
+        }
         s.maps.push_back(std::move(m));
     }
     MapBlock cur;

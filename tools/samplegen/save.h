@@ -104,7 +104,9 @@ struct DemoOptions {
     std::optional<std::vector<MapEntry>> entries;   // the current map's content instead of one entry per human
     size_t mapBytes = 0;                            // decoded current map; 0 picks 96-256 KiB
     std::optional<int> variables;                   // both lists together; default 20-200
-    std::optional<int> mapBlocks;                   // at least 1; default 3-6 with the current one in the middle
+    std::optional<int> mapBlocks;                   // at least 1; default 3-6 with the current one in the middle;
+                                                    // foreign blocks past the 16th repeat earlier contents and
+                                                    // carry them as rawPayload only
 };
 
 // A realistic save: known humans with records in the current map (with records of
