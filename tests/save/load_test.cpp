@@ -155,8 +155,9 @@ TEST(Load, EveryCutOfASmallSaveLoadsOrFailsCleanly)
         writeBytes(path, std::string(full.begin(), full.begin() + long(cut)));
         uint32_t reason = 0;
         std::unique_ptr<dSave> loaded = loadSave(path, &reason);
-        if (!loaded)
+        if (!loaded) {
             EXPECT_NE(reason, 0u) << cut;
+        }
     }
     EXPECT_EQ(workFolderFiles(), before);
 }

@@ -38,10 +38,10 @@ TEST_F(SaveProcedure, KeepsThePreviousFileAsTheBackup)
     model->character(0)->money = 2;
     ASSERT_TRUE(saveToFile(*model, rPath(path.c_str())));
     EXPECT_EQ(readBytes(backup), first);
+    EXPECT_EQ(workFolderFiles().size(), 2u);  // only the model's own decoded data
     std::unique_ptr<dSave> back = loadSave(path);
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->character(0)->money, 2);
-    EXPECT_TRUE(workFolderFiles().size() <= 2u);  // only the model's own decoded data
 }
 
 TEST_F(SaveProcedure, KeepsTheFilesPermissions)

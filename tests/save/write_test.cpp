@@ -1,6 +1,7 @@
 #include "rdosstrm.h"
 #include "saveerrors.h"
 #include "savefixture.h"
+#include "samplegen/gamedata.h"
 #include "samplegen/records.h"
 
 #include <gtest/gtest.h>
@@ -92,9 +93,11 @@ TEST_P(RoundTrip, KeepsWhatWasNotEdited)
     }
     const std::vector<size_t> blocks = mapBlockOffsets(written, encoded.headerEnd);
     ASSERT_EQ(blocks.size(), encoded.blockStarts.size());
-    for (uint32_t i = 0; i < blocks.size(); ++i)
-        if (i != current)
+    for (uint32_t i = 0; i < blocks.size(); ++i) {
+        if (i != current) {
             EXPECT_EQ(loaded->blockStarts.at(i), blocks[i]);
+        }
+    }
     const size_t currentAt = blocks[current];
     EXPECT_TRUE(decodedBlock(dir.file("written.sav"), currentAt) == expectedMap(save));
     // The current block carries the header's map name.
