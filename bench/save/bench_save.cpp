@@ -53,13 +53,12 @@ ChildResult inChild(const char* mode, const std::string& path)
     char text[64] = {};
     (void)!read(fds[0], text, sizeof text - 1);
     close(fds[0]);
-    result.seconds = std::atof(text);
+    std::sscanf(text, "%lf %ld", &result.seconds, &result.peakKiB);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         result.seconds = -1;
-    result.peakKiB = usage.ru_maxrss;
     return result;
 }
 
@@ -84,7 +83,17 @@ int childStep(const std::string& mode, const std::string& path)
         if (!ok)
             return 1;
     }
-    std::printf("%.6f\n", seconds);
+    // The high-water mark of this process image alone (not of the parent it
+    // was forked from).
+    long peakKiB = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld", &peakKiB) == 1)
+                break;
+        std::fclose(status);
+    }
+    std::printf("%.6f %ld\n", seconds, peakKiB);
     return 0;
 }
 
@@ -97,10 +106,19 @@ double rawInflate(const samplegen::Bytes& compressed, size_t expected)
     return secondsSince(start);
 }
 
+// Deflate with the writer's parameters: level 6, window bits 15, memory level 9.
 double rawDeflate(const samplegen::Bytes& data)
 {
+    std::string out(compressBound(uLong(data.size())), '\0');
     const auto start = Clock::now();
-    samplegen::zlibCompress(data, 6);
+    z_stream zs{};
+    deflateInit2(&zs, 6, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = uInt(data.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = uInt(out.size());
+    deflate(&zs, Z_FINISH);
+    deflateEnd(&zs);
     return secondsSince(start);
 }
 
@@ -108,7 +126,7 @@ double rawDeflate(const samplegen::Bytes& data)
 double onePass(const samplegen::Bytes& map, const samplegen::Bytes& needle)
 {
     const auto start = Clock::now();
-    volatile const void* hit = memmem(map.data(), map.size(), needle.data(), needle.size());
+    const void* volatile hit = memmem(map.data(), map.size(), needle.data(), needle.size());
     (void)hit;
     return secondsSince(start);
 }
@@ -146,9 +164,10 @@ int main(int argc, char** argv)
     const samplegen::Bytes worldZ = samplegen::zlibCompress(world, 6);
     const samplegen::Bytes mapZ = samplegen::zlibCompress(map, 6);
     const double inflateSeconds = rawInflate(worldZ, world.size()) + rawInflate(mapZ, map.size());
+    // A needle that does not occur makes memmem read the whole map.
     double passes = 0;
     for (int h = 0; h < humans; ++h)
-        passes += onePass(map, samplegen::humanLocator(save.humanIds[size_t(h) % save.humanIds.size()]));
+        passes += onePass(map, samplegen::humanLocator("nobody-" + std::to_string(h)));
     const double deflateSeconds = rawDeflate(world) + rawDeflate(map);
 
     const ChildResult load = inChild("--child-load", path);
