@@ -163,3 +163,32 @@ TEST(Load, EveryCutOfASmallSaveLoadsOrFailsCleanly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Load, ChangedBytesLoadOrFailWithAReason)
+{
+    ScratchDir dir;
+    samplegen::DemoOptions small;
+    small.mapBytes = 3000;
+    small.variables = 8;
+    small.mapBlocks = 2;
+    const samplegen::Bytes full = samplegen::encode(samplegen::demoSave(4, small)).bytes;
+    const std::string path = dir.file("changed.sav");
+    const std::vector<std::string> before = workFolderFiles();
+    for (size_t at = 0; at < full.size(); at += 41) {
+        for (uint8_t value : {uint8_t(0x00), uint8_t(0xFF), uint8_t(full[at] ^ 0x40)}) {
+            samplegen::Bytes changed = full;
+            changed[at] = value;
+            writeBytes(path, asString(changed));
+            uint32_t reason = 0;
+            std::unique_ptr<dSave> loaded = loadSave(path, &reason);
+            if (!loaded) {
+                EXPECT_NE(reason, 0u) << at;
+            }
+        }
+    }
+    EXPECT_EQ(workFolderFiles(), before);
+}
+
+} // namespace
