@@ -4,7 +4,7 @@
 // shows one part of the loaded save and writes edits straight into the model.
 #include <QWidget>
 
-class rStrings;
+class rCollection;
 
 // What a page needs of the document it edits.
 class CPageHost {
@@ -31,8 +31,9 @@ public:
 // state of its own, which it reads from and writes back to the model.
 class CLocationPage : public CEditorPage {
 public:
-    // Appends the names of the variables the page edits.
-    virtual void addManagedNames(rStrings& names) const = 0;
+    // Appends the names of the variables the page edits, as new rString
+    // elements of the main window's managed-names list.
+    virtual void addManagedNames(rCollection& names) const = 0;
     // Reads the page's state from the model.
     virtual void reload() = 0;
     // Writes the page's state into the model.
@@ -46,7 +47,7 @@ public:
 
     // Refreshes the rows of the variables named in names (edited by location
     // pages); does not mark the document modified.
-    virtual void refreshManagedNames(const rStrings& names) = 0;
+    virtual void refreshManagedNames(const rCollection& names) = 0;
     virtual bool isCommandEnabled(Command command) const = 0;
     virtual void runCommand(Command command) = 0;
 };
