@@ -1,0 +1,68 @@
+#pragma once
+// What every command of vesk-save shares: the parsed request, the exit codes,
+// reading a save and writing it back through the editor's save procedure,
+// and the conversions between arguments and game text.
+#include "dsave.h"
+#include "variableedit.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+namespace cli {
+
+enum Exit : int {
+    ok = 0,
+    failed = 1,  // the save cannot be read or written, or an edit was refused
+    usage = 2,   // the command line is wrong
+};
+
+// One command's arguments and streams. The command prints its result to out
+// and its complaints to err; the caller shows out only when the command
+// succeeded.
+struct Request {
+    QString command;
+    QStringList args;  // positional arguments after the command name
+    QString output;    // -o OUT, empty when not given
+    QString create;    // --create number|string, empty when not given
+    QTextStream& out;
+    QTextStream& err;
+};
+
+// Prints a usage complaint and returns Exit::usage.
+int usageError(Request& request, const QString& message);
+// Prints the reason of a refused edit or a failed step and returns Exit::failed.
+int refuse(Request& request, const QString& message);
+
+// The file-system bytes of a path argument, and back.
+rString pathBytes(const QString& path);
+QString pathText(const char* bytes);
+
+// An argument converted to game text; false after printing why (a character
+// that Windows-1251 cannot hold).
+bool gameArgument(Request& request, const QString& text, rString& out);
+
+// The reason recorded in an error record, in words.
+QString reasonText(const rObject& object);
+
+// Reads the whole save; null after printing "Ошибка загрузки файла
+// сохранения." and the reason.
+std::unique_ptr<dSave> readSave(Request& request, const QString& path);
+
+// Writes the edited save through the editor's save procedure: back to its
+// own file with a ".bak" backup, or to -o OUT without one. Returns the exit
+// code, after printing the text of 61205 and the reason on failure.
+int writeSave(Request& request, dSave& save);
+
+// Whether which names a variable list ("global" or "local"); false after a
+// usage complaint. Checked before the save is read.
+bool validListName(Request& request, const QString& which);
+dVarList& variableList(dSave& save, const QString& which);
+// The variable of that name (exact bytes); null after printing that there is none.
+dVar* existingVariable(Request& request, dVarList& list, const rString& name, const QString& shownName);
+// Prints a refused edit's message; returns Exit::failed.
+int refuseEdit(Request& request, const VarEditResult& result);
+
+} // namespace cli

@@ -1,0 +1,22 @@
+#pragma once
+// The commands of vesk-save, one source file each. Every command gets its
+// positional arguments already counted (see vesksave.cpp) and returns the
+// exit code.
+#include "clisupport.h"
+
+namespace cli {
+
+int dumpCommand(Request& request);         // dump SAVE
+int listCommand(Request& request);         // list FOLDER
+int varsCommand(Request& request);         // vars SAVE global|local
+int setCommand(Request& request);          // set SAVE global|local NAME VALUE [--create number|string]
+int renameCommand(Request& request);       // rename SAVE global|local OLD NEW
+int retypeCommand(Request& request);       // retype SAVE global|local NAME number|string
+int deleteCommand(Request& request);       // delete SAVE global|local NAME
+int persCommand(Request& request);         // pers SAVE NAME FIELD VALUE
+int locationCommand(Request& request);     // location SAVE CITY TOKEN open|closed
+int restrictionCommand(Request& request);  // restriction SAVE global_map|map_movement allowed|forbidden
+int exportCommand(Request& request);       // export SAVE global|local FILE
+int resaveCommand(Request& request);       // resave SAVE
+
+} // namespace cli

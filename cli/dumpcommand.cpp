@@ -1,0 +1,117 @@
+// dump SAVE: the model as JSON. Numbers as stored (signed 32-bit fields
+// signed), effective values as the character sheet computes them (unsigned
+// 32-bit), lists in list order.
+#include "commands.h"
+
+#include "effective.h"
+#include "gametext.h"
+#include "rinifile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace cli {
+
+namespace {
+template <typename T>
+QJsonArray numbers(const T* values, int count)
+{
+    QJsonArray array;
+    for (int i = 0; i < count; ++i)
+        array.append(qint64(values[i]));
+    return array;
+}
+
+QJsonObject character(const dPers& pers)
+{
+    const dEffective effective = computeEffective(pers);
+    QJsonObject attributes{
+        {"strength", pers.attributes[dPers::strength]},
+        {"agility", pers.attributes[dPers::agility]},
+        {"perception", pers.attributes[dPers::perception]},
+        {"intelligence", pers.attributes[dPers::intelligence]},
+        {"impressiveness", pers.attributes[dPers::impressiveness]},
+        {"health", pers.attributes[dPers::health]},
+    };
+    QJsonObject effectiveValues{
+        {"strength", qint64(effective.strength)},
+        {"impressiveness", qint64(effective.impressiveness)},
+        {"health", qint64(effective.health)},
+        {"skills", numbers(effective.skills, dPers::kSkills)},
+    };
+    return QJsonObject{
+        {"name", gameToQt(pers.name)},
+        {"money", pers.money},
+        {"attributes", attributes},
+        {"level", pers.level},
+        {"experience", pers.experience},
+        {"nextLevelExperience", pers.nextLevelExperience},
+        {"skillPoints", pers.skillPoints},
+        {"abilityPoints", pers.abilityPoints},
+        {"skills", numbers(pers.skills, dPers::kSkills)},
+        {"skillMarks", numbers(pers.skillMarks, dPers::kSkills)},
+        {"traits", numbers(pers.traits, dPers::kTraits)},
+        {"abilities", numbers(pers.abilities, dPers::kAbilities)},
+        {"effective", effectiveValues},
+    };
+}
+
+QJsonArray variables(const dVarList& list)
+{
+    QJsonArray array;
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        const dVar& var = *list.at(i);
+        array.append(QJsonObject{
+            {"name", gameToQt(var.name)},
+            {"kind", qint64(var.kind)},
+            {"value", var.value},
+            {"text", gameToQt(var.valueText)},
+        });
+    }
+    return array;
+}
+} // namespace
+
+int dumpCommand(Request& request)
+{
+    std::unique_ptr<dSave> save = readSave(request, request.args[0]);
+    if (!save)
+        return failed;
+
+    static const rString none;
+    const rString& location =
+        applicationSettings().getValue("locations", dSave::locationKey(save->mapName.c_str()).c_str(), none);
+    rString shortForm, longForm;
+    save->Describe(shortForm, false);
+    save->Describe(longForm, true);
+    const uint16_t* t = save->savedAt;
+    const QJsonObject savedAt{
+        {"year", t[dSave::year]},     {"month", t[dSave::month]},   {"dayOfWeek", t[dSave::dayOfWeek]},
+        {"day", t[dSave::day]},       {"hour", t[dSave::hour]},     {"minute", t[dSave::minute]},
+        {"second", t[dSave::second]}, {"milliseconds", t[dSave::milliseconds]},
+    };
+    QJsonArray humans;
+    for (uint32_t i = 0; i < save->humanCount(); ++i)
+        humans.append(gameToQt(save->humanId(i)));
+    QJsonArray characters;
+    for (uint32_t i = 0; i < save->characterCount(); ++i)
+        characters.append(character(*save->character(i)));
+
+    const QJsonObject model{
+        {"title", gameToQt(save->headerText)},
+        {"map", gameToQt(save->mapName)},
+        {"location", gameToQt(location)},
+        {"description", gameToQt(shortForm)},
+        {"longDescription", gameToQt(longForm)},
+        {"savedAt", savedAt},
+        {"humans", humans},
+        {"characters", characters},
+        {"globalVars", variables(save->globalVars)},
+        {"localVars", variables(save->localVars)},
+    };
+    request.out << QString::fromUtf8(QJsonDocument(model).toJson(QJsonDocument::Indented));
+    return ok;
+}
+
+} // namespace cli

@@ -1,0 +1,27 @@
+// vars SAVE global|local: one line per variable in list order: name, tab,
+// "Число" or "Строка", tab, value text.
+#include "commands.h"
+
+#include "gametext.h"
+
+namespace cli {
+
+int varsCommand(Request& request)
+{
+    const QStringList& a = request.args;
+    if (!validListName(request, a[1]))
+        return usage;
+    std::unique_ptr<dSave> save = readSave(request, a[0]);
+    if (!save)
+        return failed;
+
+    const dVarList& list = variableList(*save, a[1]);
+    for (uint32_t i = 0; i < list.count(); ++i) {
+        const dVar& var = *list.at(i);
+        request.out << gameToQt(var.name) << '\t' << gameToQt(variableKindText(var)) << '\t'
+                    << gameToQt(var.valueText) << '\n';
+    }
+    return ok;
+}
+
+} // namespace cli

@@ -1,0 +1,180 @@
+#include "vesksave.h"
+
+#include "commands.h"
+#include "rinifile.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace cli {
+
+namespace {
+struct Command {
+    const char* name;
+    int arguments;  // positional arguments after the command name
+    bool edits;     // writes the save (and so accepts -o OUT)
+    int (*run)(Request&);
+    const char* synopsis;
+};
+
+const Command kCommands[] = {
+    {"dump", 1, false, dumpCommand, "dump SAVE"},
+    {"list", 1, false, listCommand, "list FOLDER"},
+    {"vars", 2, false, varsCommand, "vars SAVE global|local"},
+    {"set", 4, true, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
+    {"rename", 4, true, renameCommand, "rename SAVE global|local OLD NEW"},
+    {"retype", 4, true, retypeCommand, "retype SAVE global|local NAME number|string"},
+    {"delete", 3, true, deleteCommand, "delete SAVE global|local NAME"},
+    {"pers", 4, true, persCommand, "pers SAVE NAME FIELD VALUE"},
+    {"location", 4, true, locationCommand, "location SAVE CITY TOKEN open|closed"},
+    {"restriction", 3, true, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
+    {"export", 3, false, exportCommand, "export SAVE global|local FILE"},
+    {"resave", 1, true, resaveCommand, "resave SAVE"},
+};
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& c : kCommands)
+        if (name == QLatin1String(c.name))
+            return &c;
+    return nullptr;
+}
+
+// A negative number ("-5") is a value, not an option. Such arguments are
+// hidden from the parser behind a character no argument starts with, and
+// uncovered afterwards.
+const QChar kValueMark(0xE000);
+
+QStringList markNegativeNumbers(const QStringList& arguments)
+{
+    static const QRegularExpression negative(QStringLiteral("^-[0-9]"));
+    QStringList marked;
+    bool afterDashes = false;
+    for (const QString& a : arguments) {
+        afterDashes = afterDashes || a == QLatin1String("--");
+        marked << (!afterDashes && negative.match(a).hasMatch() ? kValueMark + a : a);
+    }
+    return marked;
+}
+
+QString unmark(QString text)
+{
+    if (text.startsWith(kValueMark))
+        text.remove(0, 1);
+    return text;
+}
+} // namespace
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
+        "\n"
+        "Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.\n"
+        "Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.\n"
+        "\n"
+        "Команды:\n"
+        "  dump SAVE                     модель сохранения в JSON\n"
+        "  list FOLDER                   сохранения (*.sav) папки, новые первыми: путь<TAB>заголовок\n"
+        "  vars SAVE global|local        переменные: имя<TAB>Число|Строка<TAB>значение\n"
+        "  set SAVE global|local NAME VALUE [--create number|string]\n"
+        "                                значение переменной; у числовой — целое в начале VALUE\n"
+        "                                (как читает \"%d\"); нет переменной — ошибка, если не дан --create\n"
+        "  rename SAVE global|local OLD NEW\n"
+        "                                переименовать (занятое имя не принимается)\n"
+        "  retype SAVE global|local NAME number|string\n"
+        "                                сменить тип переменной\n"
+        "  delete SAVE global|local NAME удалить переменную\n"
+        "  pers SAVE NAME FIELD VALUE    поле персонажа NAME (имя без учёта регистра);\n"
+        "                                VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;\n"
+        "                                FIELD: money, level, experience, nextLevelExperience, skillPoints,\n"
+        "                                abilityPoints, strength, agility, perception, intelligence,\n"
+        "                                impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38\n"
+        "  location SAVE CITY TOKEN open|closed\n"
+        "                                открыть или закрыть район: global_disabled_<CITY>_<TOKEN>\n"
+        "                                (CITY и TOKEN из раздела [cities] файла настроек)\n"
+        "  restriction SAVE global_map|map_movement allowed|forbidden\n"
+        "                                общее ограничение; переменная, которой нет, не создаётся\n"
+        "  export SAVE global|local FILE список переменных в текстовый файл (Windows-1251, CR LF)\n"
+        "  resave SAVE                   прочитать и записать без изменений\n"
+        "\n"
+        "Параметры:\n"
+        "  --settings INI                файл настроек (по умолчанию VeskSaveEditor.ini рядом с программой)\n"
+        "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
+        "  --create number|string        (set) создать переменную этого типа, если её нет\n"
+        "  -h, --help                    эта справка\n"
+        "\n"
+        "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
+        "остаётся рядом с расширением .bak, новый занимает его место.\n"
+        "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
+        "\n"
+        "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается либо правка\n"
+        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n");
+}
+
+int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help({"h", "help"}, "help");
+    const QCommandLineOption settings("settings", "settings file", "INI");
+    const QCommandLineOption output({"o", "output"}, "output file", "OUT");
+    const QCommandLineOption create("create", "kind of a new variable", "KIND");
+    parser.addOptions({help, settings, output, create});
+
+    // What the command prints reaches out only when it succeeds.
+    QString result;
+    QTextStream resultStream(&result);
+    Request request{{}, {}, {}, {}, resultStream, err};
+
+    if (!parser.parse(markNegativeNumbers(arguments)))
+        return usageError(request, parser.errorText());
+    if (parser.isSet(help)) {
+        out << helpText();
+        out.flush();
+        return ok;
+    }
+    QStringList positional;
+    for (const QString& a : parser.positionalArguments())
+        positional << unmark(a);
+    if (positional.isEmpty())
+        return usageError(request, QStringLiteral("не указана команда."));
+
+    request.command = positional.takeFirst();
+    const Command* command = findCommand(request.command);
+    if (!command)
+        return usageError(request, QStringLiteral("неизвестная команда «%1».").arg(request.command));
+    if (positional.size() != command->arguments)
+        return usageError(request, QStringLiteral("нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
+    request.args = positional;
+    if (parser.isSet(output)) {
+        if (!command->edits)
+            return usageError(request, QStringLiteral("-o годится только для команд, которые меняют сохранение."));
+        request.output = unmark(parser.value(output));
+        if (request.output.isEmpty())
+            return usageError(request, QStringLiteral("-o ждёт имя файла."));
+    }
+    if (parser.isSet(create)) {
+        if (request.command != QLatin1String("set"))
+            return usageError(request, QStringLiteral("--create годится только для команды set."));
+        request.create = parser.value(create);
+        if (request.create.isEmpty())
+            return usageError(request, QStringLiteral("--create ждёт number или string."));
+    }
+    if (parser.isSet(settings)) {
+        const QFileInfo file(unmark(parser.value(settings)));
+        if (!file.isFile() || !file.isReadable())
+            return usageError(request, QStringLiteral("файл настроек «%1» не читается.").arg(file.filePath()));
+        loadApplicationSettings(pathBytes(file.absoluteFilePath()));
+    }
+
+    const int status = command->run(request);
+    resultStream.flush();
+    if (status == ok)
+        out << result;
+    out.flush();
+    err.flush();
+    return status;
+}
+
+} // namespace cli
