@@ -1,0 +1,77 @@
+#include "clifixture.h"
+
+#include "rcodepage.h"
+#include "rdosstrm.h"
+#include "rsystem.h"
+#include "samplegen/records.h"
+#include "samplegen/save.h"
+#include "vesksave.h"
+
+#include <QProcess>
+
+RunResult runTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString::fromUtf8((programFolder() + "vesk-save").c_str()), arguments);
+    RunResult result;
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
+RunResult runInProcess(const QStringList& arguments)
+{
+    RunResult result;
+    QTextStream out(&result.out);
+    QTextStream err(&result.err);
+    result.exitCode = cli::runVeskSave(QStringList{"vesk-save"} + arguments, out, err);
+    out.flush();
+    err.flush();
+    return result;
+}
+
+std::string cp1251(const char* utf8)
+{
+    std::string out;
+    utf8ToCp1251(utf8, out);
+    return out;
+}
+
+QString q(const std::string& path)
+{
+    return QString::fromStdString(path);
+}
+
+std::unique_ptr<dSave> loadModel(const std::string& path)
+{
+    rDosStream file;
+    auto model = std::make_unique<dSave>(rPath(path.c_str()), 0);
+    if (!file.open(path.c_str(), omReadOnly) || !model->Load(file))
+        return nullptr;
+    return model;
+}
+
+void CliTest::SetUp()
+{
+    samplegen::DemoOptions options;
+    options.humans = std::vector<std::string>{"hero", "pers_lisa"};
+    options.variables = 40;
+    options.mapBytes = 48 * 1024;
+    samplegen::Save s = samplegen::demoSave(17, options);
+    s.globalVars.push_back(samplegen::numberVariable("cli_number", 7));
+    s.globalVars.push_back(samplegen::stringVariable("cli_digits", "17"));
+    s.globalVars.push_back(samplegen::stringVariable("cli_text", cp1251("привет")));
+    s.globalVars = samplegen::sortedUnique(s.globalVars);
+    const samplegen::Bytes bytes = samplegen::encode(s).bytes;
+    original.assign(bytes.begin(), bytes.end());
+    writeBytes(save, original);
+}
+
+void CliTest::expectUntouched() const
+{
+    EXPECT_TRUE(readBytes(save) == original) << "the save changed";
+    EXPECT_FALSE(fileExists(backup));
+}
