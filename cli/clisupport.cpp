@@ -2,7 +2,6 @@
 
 #include "gametext.h"
 #include "rdosstrm.h"
-#include "rsystem.h"
 #include "saveerrors.h"
 #include "savefile.h"
 
