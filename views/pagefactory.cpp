@@ -8,11 +8,6 @@ CEditorPage* createPersPage(dPers&, CPageHost&, QWidget*)
     return nullptr;
 }
 
-CLocationPage* createCityPage(const rIniEntry&, dVarList&, CPageHost&, QWidget*)
-{
-    return nullptr;
-}
-
 CVariablesPage* createVariablesPage(dVarList&, CPageHost&, QWidget*)
 {
     return nullptr;
