@@ -7,6 +7,7 @@
 #include "pagefactory.h"
 #include "rinifile.h"
 
+#include <QEvent>
 #include <QGridLayout>
 
 #include <algorithm>
@@ -55,8 +56,20 @@ void CLocView::addLocation(const rIniEntry& city, const rString& token, const Lo
 void CLocView::layOutButtons()
 {
     auto* map = new QWidget;
-    auto* grid = new QGridLayout(map);
-    grid->setSpacing(0);
+    grid_ = new QGridLayout(map);
+    grid_->setSpacing(0);
+    grid_->setColumnStretch(kFormCells, 1);
+    grid_->setRowStretch(kFormCells, 1);
+    for (const Location& location : locations_)
+        grid_->addWidget(location.button, location.cell->row(), location.cell->column());
+    sizeButtons();
+    setWidget(map);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+}
+
+void CLocView::sizeButtons()
+{
     QStringList labels;
     for (const Location& location : locations_)
         labels << locationName(location.token) + kOpen << locationName(location.token) + kClosed;
@@ -64,18 +77,18 @@ void CLocView::layOutButtons()
     // Every cell of the form keeps its place, so that the buttons stand where
     // the districts lie on the city's map.
     for (int i = 0; i < kFormCells; ++i) {
-        grid->setColumnMinimumWidth(i, side);
-        grid->setRowMinimumHeight(i, side);
+        grid_->setColumnMinimumWidth(i, side);
+        grid_->setRowMinimumHeight(i, side);
     }
-    grid->setColumnStretch(kFormCells, 1);
-    grid->setRowStretch(kFormCells, 1);
-    for (const Location& location : locations_) {
+    for (const Location& location : locations_)
         location.button->setFixedSize(side, side);
-        grid->addWidget(location.button, location.cell->row(), location.cell->column());
-    }
-    setWidget(map);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
+}
+
+void CLocView::changeEvent(QEvent* event)
+{
+    QScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange && grid_)
+        sizeButtons();
 }
 
 QString CLocView::locationName(const rString& token)

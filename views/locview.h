@@ -12,6 +12,7 @@
 #include <vector>
 
 class CLocationButton;
+class QGridLayout;
 class dVarList;
 class rIniEntry;
 struct LocationCell;
@@ -39,15 +40,21 @@ public:
     // The locations the page shows, in the order of the city's token list.
     const std::vector<Location>& locations() const { return locations_; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     CLocView(const rIniEntry& city, const char* form, dVarList& globals, CPageHost& host, QWidget* parent);
     void addLocation(const rIniEntry& city, const rString& token, const LocationCell& cell);
     void layOutButtons();
+    // Sizes the buttons and the cells of the map for the page's font.
+    void sizeButtons();
     void refreshLabels();
     static QString locationName(const rString& token);
 
     dVarList& globals_;
     CPageHost& host_;
     std::vector<Location> locations_;
+    QGridLayout* grid_ = nullptr;
     bool loaded_ = false;
 };

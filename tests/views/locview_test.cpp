@@ -48,6 +48,7 @@ private slots:
     void storeBeforeReloadWritesNothing();
     void managedNamesInTokenOrder();
     void buttonsOfEveryCityStandApart();
+    void buttonsFollowTheFont();
 };
 
 void LocViewTest::tokensWithoutButtonAreSkipped_data()
@@ -234,6 +235,20 @@ void LocViewTest::buttonsOfEveryCityStandApart()
             }
         }
     }
+}
+
+// A larger font makes the buttons larger, still square.
+void LocViewTest::buttonsFollowTheFont()
+{
+    dVarList globals;
+    FakeHost host;
+    std::unique_ptr<CLocView> page(CLocView::create(cityEntry("ISLELAB", "gprs"), globals, host));
+    const int side = page->locations()[0].button->width();
+    QFont larger = page->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    page->setFont(larger);
+    QVERIFY(page->locations()[0].button->width() > side);
+    QCOMPARE(page->locations()[0].button->width(), page->locations()[0].button->height());
 }
 
 QTEST_MAIN(LocViewTest)

@@ -40,6 +40,8 @@ struct Sheet {
         view->setMessageSink([this](QWidget*, const QString& text) { messages << text; });
         view->resize(900, 700);
         view->show();
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
         view->initialUpdate();
     }
     QList<int> effectiveSkills() const
@@ -172,6 +174,13 @@ void PersViewTest::badEntryIsAnsweredAndRestored()
     QTest::keyClick(money, Qt::Key_Return);
     QCOMPARE(sheet.pers.money, 42);
     QVERIFY(sheet.messages.isEmpty());
+
+    // Closing the sheet while a field is empty loses nothing and says nothing.
+    money->selectAll();
+    QTest::keyClick(money, Qt::Key_Backspace);
+    sheet.view.reset();
+    QVERIFY(sheet.messages.isEmpty());
+    QCOMPARE(sheet.pers.money, 42);
 }
 
 void PersViewTest::spinButtonsStepWithinRange()
