@@ -66,7 +66,7 @@ CPersView::~CPersView()
     delete takeWidget();
 }
 
-QWidget* CPersView::addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
+void CPersView::addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
                              QGridLayout*& body)
 {
     auto* group = new QWidget;
@@ -85,7 +85,6 @@ QWidget* CPersView::addGroup(QGridLayout* sheet, const QString& title, int row, 
     stack->addLayout(body);
     stack->addStretch(1);
     sheet->addWidget(group, row, column, 1, columnSpan, Qt::AlignTop);
-    return group;
 }
 
 CNumberField* CPersView::bindNumber(bool steppable, int32_t& field)

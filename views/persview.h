@@ -56,8 +56,8 @@ private:
         uint8_t* flag;
     };
 
-    QWidget* addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
-                      QGridLayout*& body);
+    void addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
+                  QGridLayout*& body);
     void buildGeneral(QGridLayout* body);
     void buildAttributes(QGridLayout* body);
     void buildSkills(QGridLayout* body);
