@@ -1,0 +1,30 @@
+#pragma once
+// What the character sheet shows, as tables: the labels of its fields and
+// which dPers field each one edits, in the order the sheet lays them out.
+#include "dpers.h"
+
+#include <cstdint>
+
+struct PersNumberField {
+    const char* label;
+    bool steppable;  // spin buttons 0 ... 32767
+    int32_t& (*field)(dPers& pers);
+};
+
+// "Общие параметры", top to bottom.
+enum PersGeneral { persMoney, persLevel, persExperience, persNextLevel, persSkillPoints, persAbilityPoints,
+                   persGeneralCount };
+extern const PersNumberField kPersGeneral[persGeneralCount];
+
+struct PersAttributeRow {
+    const char* label;
+    dPers::Attribute attribute;
+    bool showsEffective;  // an effective value beside it
+};
+// "Атрибуты", top to bottom.
+extern const PersAttributeRow kPersAttributes[dPers::attributeCount];
+
+// "Навыки (развитие/эффективность)", "Особенности", "Умения": labels by index.
+extern const char* const kPersSkills[dPers::kSkills];
+extern const char* const kPersTraits[dPers::kTraits];
+extern const char* const kPersAbilities[dPers::kAbilities];
