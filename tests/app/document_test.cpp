@@ -325,6 +325,20 @@ private slots:
         QCOMPARE(manager->recentFiles().files().size(), 4);
     }
 
+    void closingAsksAboutUnsavedEdits()
+    {
+        openOk(one);
+        doc->markModified();
+        frame->show();
+        answer = QMessageBox::Cancel;
+        QVERIFY(!frame->close());
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(frame->isVisible());
+        answer = QMessageBox::No;
+        QVERIFY(frame->close());
+        QVERIFY(!fileExists(file("one.bak")));
+    }
+
     void newDocumentKeyLeavesTheSaveAlone()
     {
         openOk(one);
