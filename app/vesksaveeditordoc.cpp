@@ -20,7 +20,10 @@ CVeskSaveEditorDoc::~CVeskSaveEditorDoc() = default;
 
 bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
 {
-    const rString fsPath = rPath(QFile::encodeName(path).constData());
+    // Absolute, so that the model's source and the document's path name the
+    // same file whatever the current folder is later.
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const rString fsPath = rPath(QFile::encodeName(absolute).constData());
     rDosStream file;
     if (!file.open(fsPath, omReadOnly)) {
         // A file that is gone or unreadable is reported too, so that a stale
@@ -40,7 +43,7 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     // before the old model goes.
     std::unique_ptr<dSave> previous = std::move(save_);
     save_ = std::move(loaded);
-    path_ = QFileInfo(path).absoluteFilePath();
+    path_ = absolute;
     modified_ = false;
     if (frame_) {
         frame_->BuildViews(*this);
