@@ -1,0 +1,30 @@
+#include "appstrings.h"
+
+#include "gametext.h"
+#include "robject.h"
+#include "rstring.h"
+#include "rstringtable.h"
+
+QString appString(uint32_t id)
+{
+    return QString::fromUtf8(rStringTableLookup(id));
+}
+
+QString commandPrompt(uint32_t id)
+{
+    return appString(id).section(QLatin1Char('\n'), 0, 0);
+}
+
+QString commandTooltip(uint32_t id)
+{
+    return appString(id).section(QLatin1Char('\n'), 1, 1);
+}
+
+QString recordedReason(rObject& object)
+{
+    if (!object.hasError())
+        return {};
+    rString text;
+    object.getErrorText(text, true);
+    return gameToQt(text);
+}

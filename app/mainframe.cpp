@@ -1,0 +1,412 @@
+#include "mainframe.h"
+
+#include "aboutdlg.h"
+#include "appicons.h"
+#include "appstrings.h"
+#include "dsave.h"
+#include "gametext.h"
+#include "rinifile.h"
+#include "veskdocmanager.h"
+#include "vesksaveeditordoc.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QIcon>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+
+namespace {
+const char kToolbarGroup[] = "Toolbar";
+const char kToolbarStateKey[] = "State";
+
+QFont uiFont(QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setWeight(weight);
+    return font;
+}
+}  // namespace
+
+CMainFrame::CMainFrame(CPageFactory factory, QWidget* parent) : QMainWindow(parent), factory_(std::move(factory))
+{
+    setWindowIcon(appIcon(QStringLiteral("app")));
+    createActions();
+    createStatusBar();
+    createToolBar();
+    createMenus();
+    createStrips();
+    refreshTitle();
+    refreshDocumentActions();
+    refreshCommandState();
+
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kToolbarGroup));
+    restoreState(settings.value(QLatin1String(kToolbarStateKey)).toByteArray());
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (document_)
+        document_->setFrame(nullptr);
+    // The pages are widgets of the strips and go with them; the lists only point.
+    activePage_ = nullptr;
+    viewsBuilt_ = false;
+}
+
+QAction* CMainFrame::addCommand(int id, const QString& text, const QString& icon)
+{
+    auto* action = new QAction(text, this);
+    if (!icon.isEmpty())
+        action->setIcon(appIcon(icon));
+    const QString prompt = commandPrompt(id);
+    if (!prompt.isEmpty())
+        action->setStatusTip(prompt);
+    const QString tooltip = commandTooltip(id);
+    if (!tooltip.isEmpty())
+        action->setToolTip(tooltip);
+    // Shortcuts work while the toolbar or the menus are hidden.
+    addAction(action);
+    actions_[id] = action;
+    return action;
+}
+
+QAction* CMainFrame::action(int id) const
+{
+    const auto it = actions_.find(id);
+    return it == actions_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::createActions()
+{
+    addCommand(idFileOpen, QStringLiteral("&Open...\tCtrl+O"), QStringLiteral("open"))->setShortcut(QKeySequence::Open);
+    addCommand(idFileSave, QStringLiteral("&Save\tCtrl+S"), QStringLiteral("save"))->setShortcut(QKeySequence::Save);
+    addCommand(idAppExit, QStringLiteral("E&xit"));
+    addCommand(idAppAbout, QStringLiteral("&About VeskSaveEditor..."), QStringLiteral("about"));
+    addCommand(idAddVariable, commandTooltip(idAddVariable), QStringLiteral("add"));
+    addCommand(idDeleteVariable, commandTooltip(idDeleteVariable), QStringLiteral("delete"));
+    addCommand(idExportVariables, commandTooltip(idExportVariables), QStringLiteral("export"));
+    addCommand(idFindVariable, commandTooltip(idFindVariable), QStringLiteral("find"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    // Ctrl+N: the editor has no empty document to offer, so the key is taken
+    // and does nothing; a loaded save and its edits stay as they are.
+    QAction* newCommand = addCommand(idFileNew, QStringLiteral("&New"));
+    newCommand->setShortcut(QKeySequence::New);
+    newCommand->setEnabled(false);
+
+    connect(action(idAppExit), &QAction::triggered, this, &QWidget::close);
+    connect(action(idAppAbout), &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
+        connect(action(id), &QAction::triggered, this, [this, id] { runVariablesCommand(id); });
+}
+
+void CMainFrame::createStatusBar()
+{
+    // The idle text comes back whenever a command prompt disappears.
+    QStatusBar* bar = statusBar();
+    const QString ready = appString(57345);
+    connect(bar, &QStatusBar::messageChanged, bar, [bar, ready](const QString& text) {
+        if (text.isEmpty())
+            bar->showMessage(ready);
+    });
+    bar->showMessage(ready);
+
+    QAction* toggle = addCommand(idViewStatusBar, QStringLiteral("&Status Bar"));
+    toggle->setCheckable(true);
+    toggle->setChecked(true);
+    connect(toggle, &QAction::toggled, bar, &QWidget::setVisible);
+}
+
+void CMainFrame::createToolBar()
+{
+    toolBar_ = new QToolBar(QStringLiteral("Стандартная"), this);
+    toolBar_->setObjectName(QStringLiteral("Standard"));
+    toolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setFont(QApplication::font());
+    const int layout[] = {idFileOpen, idFileSave, 0, idAddVariable, idDeleteVariable, 0,
+                          idExportVariables, idFindVariable, 0, idAppAbout};
+    for (int id : layout) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(action(id));
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+
+    QAction* toggle = toolBar_->toggleViewAction();
+    toggle->setText(QStringLiteral("&Toolbar"));
+    actions_[idViewToolbar] = toggle;
+}
+
+void CMainFrame::createMenus()
+{
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    rebuildFileMenu();
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->addAction(action(idViewToolbar));
+    view->addAction(action(idViewStatusBar));
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->addAction(action(idAppAbout));
+}
+
+void CMainFrame::rebuildFileMenu()
+{
+    fileMenu_->clear();
+    fileMenu_->addAction(action(idFileOpen));
+    fileMenu_->addAction(action(idFileSave));
+    fileMenu_->addSeparator();
+    const QStringList recent = manager_ ? manager_->recentFiles().files() : QStringList();
+    if (recent.isEmpty()) {
+        QAction* placeholder = fileMenu_->addAction(QStringLiteral("Recent File"));
+        placeholder->setEnabled(false);
+    }
+    for (int i = 0; i < recent.size(); ++i) {
+        QString shown = QDir::toNativeSeparators(recent.at(i));
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* entry = fileMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        entry->setStatusTip(QStringLiteral("Открыть этот сейв"));
+        connect(entry, &QAction::triggered, this, [this, i] {
+            if (manager_)
+                manager_->OnOpenRecentFile(i);
+        });
+    }
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(action(idAppExit));
+}
+
+void CMainFrame::createStrips()
+{
+    outer_ = new QTabWidget(this);
+    party_ = new QTabWidget(outer_);
+    locations_ = new QTabWidget(outer_);
+    variables_ = new QTabWidget(outer_);
+    outer_->addTab(party_, appIcon(QStringLiteral("party")), QStringLiteral("Партия"));
+    outer_->addTab(locations_, appIcon(QStringLiteral("locations")), QStringLiteral("Локации"));
+    outer_->addTab(variables_, appIcon(QStringLiteral("variables")), QStringLiteral("Переменные"));
+    outer_->setIconSize(QSize(16, 16));
+    outer_->tabBar()->setFont(uiFont(QFont::DemiBold));
+    for (QTabWidget* strip : {party_, locations_, variables_}) {
+        strip->setDocumentMode(true);
+        connect(strip, &QTabWidget::currentChanged, this, &CMainFrame::OnTabChanged);
+    }
+    // A change of the outer tab shows another inner strip's page, which must
+    // be brought up to date just as after a change inside a strip.
+    connect(outer_, &QTabWidget::currentChanged, this, &CMainFrame::OnTabChanged);
+    outer_->setCurrentIndex(partyTab);
+    setCentralWidget(outer_);
+}
+
+void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
+{
+    document_ = &document;
+    manager_ = &manager;
+    document.setFrame(this);
+    manager.setDialogParent(this);
+    connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
+    connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
+    connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
+    connect(&document, &CVeskSaveEditorDoc::stateChanged, this, &CMainFrame::refreshDocumentActions);
+    connect(&document, &CVeskSaveEditorDoc::commandStateChangedSignal, this, &CMainFrame::refreshCommandState);
+    connect(&manager, &CVeskDocManager::recentFilesChanged, this, &CMainFrame::rebuildFileMenu);
+    rebuildFileMenu();
+    refreshTitle();
+    refreshDocumentActions();
+}
+
+template <class Page>
+void CMainFrame::removePages(std::vector<Page*>& pages, QTabWidget* strip)
+{
+    for (Page* page : pages) {
+        if (strip && strip->count() > 0)
+            strip->removeTab(0);
+        activePage_ = nullptr;
+        delete page->widget();
+    }
+    pages.clear();
+}
+
+void CMainFrame::addPage(QTabWidget* strip, CEditorPage* page, int id, const QString& label)
+{
+    QWidget* widget = page->widget();
+    widget->setProperty("pageId", id);
+    strip->addTab(widget, label);
+}
+
+void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
+{
+    viewsBuilt_ = false;
+    activePage_ = nullptr;
+    dSave* save = document.save();
+
+    removePages(persPages_, party_);
+    if (save) {
+        for (uint32_t i = 0; i < save->characterCount(); ++i) {
+            dPers* pers = save->character(i);
+            if (CEditorPage* page = factory_.pers(*pers, document, party_)) {
+                persPages_.push_back(page);
+                addPage(party_, page, idFirstPersPage + int(i), gameToQt(pers->name));
+            }
+        }
+    }
+
+    managedNames_.freeAll();
+
+    removePages(variablesPages_, variables_);
+    if (save) {
+        if (CVariablesPage* page = factory_.variables(save->globalVars, document, variables_)) {
+            variablesPages_.push_back(page);
+            addPage(variables_, page, idGlobalsPage, QStringLiteral("Глобальные"));
+        }
+        if (CVariablesPage* page = factory_.variables(save->localVars, document, variables_)) {
+            variablesPages_.push_back(page);
+            addPage(variables_, page, idLocalsPage, QStringLiteral("Локальные"));
+        }
+    }
+
+    removePages(locationPages_, locations_);
+    if (save) {
+        if (CLocationPage* page = factory_.restrictions(save->globalVars, document, locations_)) {
+            page->addManagedNames(managedNames_);
+            locationPages_.push_back(page);
+            addPage(locations_, page, idRestrictionsPage, QStringLiteral("Общие ограничения"));
+        }
+        const rIniFile& settings = applicationSettings();
+        static const rString none;
+        if (const rIniSection* cities = settings.findSection("cities")) {
+            for (uint32_t i = 0; i < cities->count(); ++i) {
+                const auto* city = static_cast<const rIniEntry*>(cities->at(i));
+                CLocationPage* page = factory_.city(*city, save->globalVars, document, locations_);
+                if (!page)
+                    continue;
+                page->addManagedNames(managedNames_);
+                locationPages_.push_back(page);
+                const rString& label = settings.getValue("locations", city->c_str(), none);
+                addPage(locations_, page, idFirstCityPage + int(i), gameToQt(label));
+            }
+        }
+    }
+
+    if (party_->count() > 0 && locations_->count() > 0 && variables_->count() > 0) {
+        for (QTabWidget* strip : {party_, locations_, variables_}) {
+            strip->tabBar()->setFont(uiFont(QFont::Normal));
+            strip->setCurrentIndex(0);
+        }
+    }
+    viewsBuilt_ = true;
+    refreshCommandState();
+}
+
+void CMainFrame::InitialUpdateViews()
+{
+    for (CEditorPage* page : persPages_)
+        page->initialUpdate();
+    for (CLocationPage* page : locationPages_)
+        page->initialUpdate();
+    for (CVariablesPage* page : variablesPages_)
+        page->initialUpdate();
+    // The page in front serves the commands right away, without a first tab change.
+    activePage_ = visiblePage();
+    refreshCommandState();
+}
+
+void CMainFrame::StoreLocationViews()
+{
+    if (!viewsBuilt_)
+        return;
+    for (CLocationPage* page : locationPages_)
+        page->store();
+}
+
+CEditorPage* CMainFrame::visiblePage() const
+{
+    auto pick = [](const auto& pages, QTabWidget* strip) -> CEditorPage* {
+        const int index = strip->currentIndex();
+        return index >= 0 && size_t(index) < pages.size() ? pages[size_t(index)] : nullptr;
+    };
+    switch (outer_->currentIndex()) {
+    case partyTab: return pick(persPages_, party_);
+    case locationsTab: return pick(locationPages_, locations_);
+    case variablesTab: return pick(variablesPages_, variables_);
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::OnTabChanged()
+{
+    if (!viewsBuilt_ || outer_->currentIndex() < 0)
+        return;
+    StoreLocationViews();
+    CEditorPage* page = visiblePage();
+    switch (outer_->currentIndex()) {
+    case locationsTab:
+        if (page)
+            static_cast<CLocationPage*>(page)->reload();
+        break;
+    case variablesTab:
+        if (page)
+            static_cast<CVariablesPage*>(page)->refreshManagedNames(managedNames_);
+        break;
+    default:
+        break;
+    }
+    activePage_ = page;
+    refreshCommandState();
+}
+
+CVariablesPage* CMainFrame::activeVariablesPage() const
+{
+    for (CVariablesPage* page : variablesPages_)
+        if (page == activePage_)
+            return page;
+    return nullptr;
+}
+
+void CMainFrame::refreshCommandState()
+{
+    CVariablesPage* page = activeVariablesPage();
+    for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
+        action(id)->setEnabled(page && page->isCommandEnabled(CVariablesPage::Command(id)));
+}
+
+void CMainFrame::runVariablesCommand(int id)
+{
+    CVariablesPage* page = activeVariablesPage();
+    if (page && page->isCommandEnabled(CVariablesPage::Command(id)))
+        page->runCommand(CVariablesPage::Command(id));
+}
+
+void CMainFrame::refreshDocumentActions()
+{
+    // Saving needs a loaded save; the editor offers no "Save As".
+    action(idFileSave)->setEnabled(document_ && document_->hasSave());
+}
+
+void CMainFrame::refreshTitle()
+{
+    const QString title = document_ ? document_->title() : QStringLiteral("Untitled");
+    setWindowTitle(title + QStringLiteral(" - ") + appString(57344));
+}
+
+void CMainFrame::OnAppAbout()
+{
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (manager_ && !manager_->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    QSettings settings;
+    settings.beginGroup(QLatin1String(kToolbarGroup));
+    settings.setValue(QLatin1String(kToolbarStateKey), saveState());
+    event->accept();
+}

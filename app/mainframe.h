@@ -1,0 +1,99 @@
+#pragma once
+// The editor's main window: menus, the toolbar "Стандартная", the status bar
+// and, as its client area, the outer tab strip ("Партия", "Локации",
+// "Переменные") with one inner strip of pages each. It rebuilds the pages
+// for every newly read save and keeps the location pages and the variables
+// pages in step with the model when the user moves between tabs.
+#include "pagefactoryset.h"
+#include "rcollection.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <vector>
+
+class CVeskDocManager;
+class CVeskSaveEditorDoc;
+class QAction;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    enum CommandId {
+        idFileNew = 57600, idFileOpen = 57601, idFileSave = 57603, idRecentFile = 57616,
+        idAppExit = 57665, idAppAbout = 57664, idViewToolbar = 59392, idViewStatusBar = 59393,
+        idAddVariable = 32772, idDeleteVariable = 32773, idFindVariable = 32774, idExportVariables = 32775,
+    };
+    enum PageId { idFirstPersPage = 0xE900, idGlobalsPage = 0xE90A, idLocalsPage = 0xE90B,
+                  idRestrictionsPage = 0xE90C, idFirstCityPage = 0xE90D };
+    enum OuterTab { partyTab = 0, locationsTab = 1, variablesTab = 2 };
+
+    explicit CMainFrame(CPageFactory factory = {}, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Connects the frame with the document and the open flow.
+    void attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager);
+
+    // Throws the old pages away and builds the pages of the document's save.
+    // The pages do not read the model yet: InitialUpdateViews does.
+    void BuildViews(CVeskSaveEditorDoc& document);
+    void InitialUpdateViews();
+    // Writes the state of the location pages into the global variables.
+    void StoreLocationViews();
+
+    QTabWidget* outerStrip() const { return outer_; }
+    QTabWidget* partyStrip() const { return party_; }
+    QTabWidget* locationsStrip() const { return locations_; }
+    QTabWidget* variablesStrip() const { return variables_; }
+    QToolBar* toolBar() const { return toolBar_; }
+    QMenu* fileMenu() const { return fileMenu_; }
+    QAction* action(int id) const;
+    const rCollection& managedNames() const { return managedNames_; }
+    bool viewsBuilt() const { return viewsBuilt_; }
+    CEditorPage* activePage() const { return activePage_; }
+    // The active page when it is a variables page, else null.
+    CVariablesPage* activeVariablesPage() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QAction* addCommand(int id, const QString& text, const QString& icon = {});
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    void createStatusBar();
+    void createStrips();
+    void rebuildFileMenu();
+    template <class Page>
+    void removePages(std::vector<Page*>& pages, QTabWidget* strip);
+    void addPage(QTabWidget* strip, CEditorPage* page, int id, const QString& label);
+    void OnTabChanged();
+    // The page shown by the active outer tab and its inner strip, or null.
+    CEditorPage* visiblePage() const;
+    void refreshCommandState();
+    void refreshDocumentActions();
+    void refreshTitle();
+    void runVariablesCommand(int id);
+    void OnAppAbout();
+
+    CPageFactory factory_;
+    CVeskSaveEditorDoc* document_ = nullptr;
+    CVeskDocManager* manager_ = nullptr;
+    std::map<int, QAction*> actions_;
+    QMenu* fileMenu_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QTabWidget* outer_ = nullptr;
+    QTabWidget* party_ = nullptr;
+    QTabWidget* locations_ = nullptr;
+    QTabWidget* variables_ = nullptr;
+    std::vector<CEditorPage*> persPages_;
+    std::vector<CLocationPage*> locationPages_;
+    std::vector<CVariablesPage*> variablesPages_;
+    rCollection managedNames_;
+    CEditorPage* activePage_ = nullptr;
+    bool viewsBuilt_ = false;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// The open flow of the editor: the load dialog on the save folder takes the
+// place of a file prompt; opening the save that is already open keeps it with
+// its edits; a modified save is offered for saving before another replaces it.
+#include "recentfilelist.h"
+
+#include <QMessageBox>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CVeskSaveEditorDoc;
+class QWidget;
+
+class CVeskDocManager : public QObject {
+    Q_OBJECT
+public:
+    CVeskDocManager(CVeskSaveEditorDoc& document, const QString& saveFolder, QObject* parent = nullptr);
+
+    CVeskSaveEditorDoc& document() const { return document_; }
+    const QString& saveFolder() const { return saveFolder_; }
+    CRecentFileList& recentFiles() { return recentFiles_; }
+    // Parent of the dialogs and questions.
+    void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
+
+    // Shows the load dialog on the save folder; true with the chosen save's
+    // path in fileName, false (fileName unchanged) when it was closed.
+    bool DoPromptFileName(QString& fileName);
+    // Opens path into the document: the document itself when path is the
+    // open save (nothing re-read) or was read now; null when the user kept
+    // the open save or reading failed.
+    CVeskSaveEditorDoc* OpenDocumentFile(const QString& path);
+    // Asks whether to save a modified document: true when the caller may go
+    // on (saved or not wanted), false on cancel or a failed save.
+    bool SaveModified();
+
+    // The commands: open (load dialog, then open), save, open a recent file.
+    void OnFileOpen();
+    void OnFileSave();
+    void OnOpenRecentFile(int index);
+
+    // Replaceable for tests: the save question and the file prompt.
+    std::function<QMessageBox::StandardButton(const QString& question)> askToSave;
+    std::function<bool(QString& fileName)> promptFileName;
+
+signals:
+    void recentFilesChanged();
+
+private:
+    CVeskSaveEditorDoc& document_;
+    QString saveFolder_;
+    CRecentFileList recentFiles_;
+    QWidget* dialogParent_ = nullptr;
+};

@@ -1,0 +1,187 @@
+#include "apptestsupport.h"
+
+#include "dpers.h"
+#include "dvar.h"
+#include "gametext.h"
+#include "rinifile.h"
+#include "samplegen/gamedata.h"
+#include "vesksaveeditorapp.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+const char* const kAryanEastTitle = "Восточный район - 05.03.2024 - 14:07:09";
+
+void isolateSettings(const ScratchDir& dir)
+{
+    CVeskSaveEditorApp::setIdentity(*QCoreApplication::instance());
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path()));
+}
+
+void setFileTime(const std::string& path, int64_t mtime)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(mtime);
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        throw std::runtime_error("cannot set the time of " + path);
+}
+
+void writeSaveFile(const std::string& path, uint64_t seed, int64_t mtime, const samplegen::DemoOptions& options)
+{
+    samplegen::DemoOptions o = options;
+    if (!o.mapBytes)
+        o.mapBytes = 64 * 1024;  // small maps keep the tests fast
+    if (!samplegen::writeFile(path, samplegen::encode(samplegen::demoSave(seed, o)).bytes))
+        throw std::runtime_error("cannot write " + path);
+    setFileTime(path, mtime);
+}
+
+samplegen::DemoOptions aryanEastOptions()
+{
+    samplegen::DemoOptions o;
+    o.mapName = "lev_aryaneast.lvl";
+    samplegen::SystemTime t;
+    t.year = 2024, t.month = 3, t.day = 5, t.hour = 14, t.minute = 7, t.second = 9;
+    o.savedAt = t;
+    return o;
+}
+
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+int PageLog::count(const std::string& event) const
+{
+    return int(std::count(events.begin(), events.end(), event));
+}
+
+FakePage::FakePage(PageLog& l, std::string n, QWidget* parent) : QWidget(parent), log(l), name(std::move(n))
+{
+    ++log.alive;
+}
+
+FakePage::~FakePage()
+{
+    --log.alive;
+}
+
+void FakePage::initialUpdate()
+{
+    log.events.push_back("init " + name);
+}
+
+FakeLocationPage::FakeLocationPage(PageLog& l, std::string n, dVarList& g, std::vector<std::string> m,
+                                   QWidget* parent)
+    : QWidget(parent), log(l), name(std::move(n)), globals(g), managed(std::move(m))
+{
+    ++log.alive;
+}
+
+FakeLocationPage::~FakeLocationPage()
+{
+    --log.alive;
+}
+
+void FakeLocationPage::initialUpdate()
+{
+    log.events.push_back("init " + name);
+}
+
+void FakeLocationPage::addManagedNames(rCollection& names) const
+{
+    for (const std::string& n : managed)
+        names.add(new rString(n.c_str()));
+}
+
+void FakeLocationPage::reload()
+{
+    log.events.push_back("reload " + name);
+}
+
+void FakeLocationPage::store()
+{
+    log.events.push_back("store " + name);
+    if (hasPending)
+        if (dVar* var = globals.find(storeTarget.c_str()))
+            var->setValue(pendingValue);
+}
+
+FakeVariablesPage::FakeVariablesPage(PageLog& l, std::string n, CPageHost& h, QWidget* parent)
+    : QWidget(parent), log(l), name(std::move(n)), host(h)
+{
+    ++log.alive;
+}
+
+FakeVariablesPage::~FakeVariablesPage()
+{
+    --log.alive;
+}
+
+void FakeVariablesPage::initialUpdate()
+{
+    log.events.push_back("init " + name);
+}
+
+void FakeVariablesPage::refreshManagedNames(const rCollection& names)
+{
+    log.events.push_back("refresh " + name);
+    lastRefreshed.clear();
+    for (uint32_t i = 0; i < names.count(); ++i)
+        lastRefreshed << gameToQt(*static_cast<const rString*>(names.at(i)));
+}
+
+bool FakeVariablesPage::isCommandEnabled(Command command) const
+{
+    return std::find(enabled.begin(), enabled.end(), command) != enabled.end();
+}
+
+void FakeVariablesPage::runCommand(Command command)
+{
+    log.events.push_back("run " + name + " " + std::to_string(int(command)));
+}
+
+CPageFactory FakePages::factory()
+{
+    CPageFactory f;
+    f.pers = [this](dPers& pers, CPageHost&, QWidget* parent) -> CEditorPage* {
+        auto* page = new FakePage(log, "pers:" + gameToQt(pers.name).toStdString(), parent);
+        this->pers.push_back(page);
+        return page;
+    };
+    f.restrictions = [this](dVarList& globals, CPageHost&, QWidget* parent) -> CLocationPage* {
+        auto* page = new FakeLocationPage(log, "restrictions", globals,
+                                          {"global_disabled_GLOBALMAP", "global_disabled_TRAVEL"}, parent);
+        locations.push_back(page);
+        return page;
+    };
+    f.city = [this](const rIniEntry& city, dVarList& globals, CPageHost&, QWidget* parent) -> CLocationPage* {
+        const std::string key = city.c_str();
+        if (std::find(skipCities.begin(), skipCities.end(), key) != skipCities.end())
+            return nullptr;
+        auto* page = new FakeLocationPage(log, "city:" + key, globals, {"city_" + key}, parent);
+        locations.push_back(page);
+        return page;
+    };
+    f.variables = [this](dVarList&, CPageHost& host, QWidget* parent) -> CVariablesPage* {
+        auto* page = new FakeVariablesPage(log, variables.size() % 2 == 0 ? "globals" : "locals", host, parent);
+        variables.push_back(page);
+        return page;
+    };
+    return f;
+}
+
+void FakePages::forget()
+{
+    pers.clear();
+    locations.clear();
+    variables.clear();
+}

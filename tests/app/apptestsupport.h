@@ -1,0 +1,98 @@
+#pragma once
+// Shared pieces of the editor's GUI tests: generated saves in a scratch
+// folder, a settings store of their own, and fake pages that record what the
+// main window asks of them.
+#include "editorpage.h"
+#include "pagefactoryset.h"
+#include "rcollection.h"
+#include "samplegen/save.h"
+#include "scratchdir.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Points QSettings at a fresh folder and sets the editor's settings identity;
+// call once before any QSettings is used.
+void isolateSettings(const ScratchDir& dir);
+
+// Writes a generated save to path, last written at mtime (seconds since 1970).
+void writeSaveFile(const std::string& path, uint64_t seed, int64_t mtime,
+                   const samplegen::DemoOptions& options = {});
+void setFileTime(const std::string& path, int64_t mtime);
+// A demo save at map lev_aryaneast.lvl, saved on 05.03.2024 14:07:09, whose
+// short description is kAryanEastTitle.
+samplegen::DemoOptions aryanEastOptions();
+extern const char* const kAryanEastTitle;
+
+QString qs(const std::string& text);
+
+// What the fakes saw, in order ("build pers:Артём", "store city:NORCITY" ...).
+struct PageLog {
+    std::vector<std::string> events;
+    int alive = 0;
+    int count(const std::string& event) const;
+    void clear() { events.clear(); }
+};
+
+class FakePage : public QWidget, public CEditorPage {
+public:
+    FakePage(PageLog& log, std::string name, QWidget* parent);
+    ~FakePage() override;
+    QWidget* widget() override { return this; }
+    void initialUpdate() override;
+    PageLog& log;
+    std::string name;
+};
+
+class FakeLocationPage : public QWidget, public CLocationPage {
+public:
+    FakeLocationPage(PageLog& log, std::string name, dVarList& globals, std::vector<std::string> managed,
+                     QWidget* parent);
+    ~FakeLocationPage() override;
+    QWidget* widget() override { return this; }
+    void initialUpdate() override;
+    void addManagedNames(rCollection& names) const override;
+    void reload() override;
+    // Writes pendingValue (when set) into the global variable storeTarget.
+    void store() override;
+    PageLog& log;
+    std::string name;
+    dVarList& globals;
+    std::vector<std::string> managed;
+    std::string storeTarget;
+    bool hasPending = false;
+    int32_t pendingValue = 0;
+};
+
+class FakeVariablesPage : public QWidget, public CVariablesPage {
+public:
+    FakeVariablesPage(PageLog& log, std::string name, CPageHost& host, QWidget* parent);
+    ~FakeVariablesPage() override;
+    QWidget* widget() override { return this; }
+    void initialUpdate() override;
+    void refreshManagedNames(const rCollection& names) override;
+    bool isCommandEnabled(Command command) const override;
+    void runCommand(Command command) override;
+    PageLog& log;
+    std::string name;
+    CPageHost& host;
+    std::vector<Command> enabled;
+    QStringList lastRefreshed;
+};
+
+// A factory of fakes. Cities listed in skipCities answer nullptr.
+struct FakePages {
+    PageLog log;
+    std::vector<std::string> skipCities;
+    std::vector<FakePage*> pers;
+    std::vector<FakeLocationPage*> locations;
+    std::vector<FakeVariablesPage*> variables;
+    CPageFactory factory();
+    // Forgets the pointers of pages a rebuild destroyed.
+    void forget();
+};

@@ -1,0 +1,356 @@
+// The document and the open flow: opening, failed opens, saving with its
+// backup, failed saves, the question before replacing a modified save, the
+// recent-file list.
+#include "apptestsupport.h"
+#include "appstrings.h"
+#include "dsave.h"
+#include "dvar.h"
+#include "mainframe.h"
+#include "samplegen/broken.h"
+#include "savefile.h"
+#include "veskdocmanager.h"
+#include "vesksaveeditordoc.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QTabWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+SaveStep gFailingStep = SaveStep::TempFile;
+bool failStep(SaveStep step)
+{
+    return step == gFailingStep;
+}
+
+struct Message {
+    QString text;
+    QString reason;
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SaveStep)
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScratchDir> settingsDir;
+    std::unique_ptr<ScratchDir> dir;
+    std::unique_ptr<FakePages> pages;
+    std::unique_ptr<CVeskSaveEditorDoc> doc;
+    std::unique_ptr<CVeskDocManager> manager;
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<Message> messages;
+    QStringList questions;
+    QMessageBox::StandardButton answer = QMessageBox::Cancel;
+    int prompts = 0;
+    QString promptAnswer;
+
+    std::string one, two, bad;
+
+    std::string file(const std::string& name) const { return dir->file(name); }
+    QString path(const std::string& p) const { return qs(p); }
+
+    void openOk(const std::string& p)
+    {
+        QVERIFY2(manager->OpenDocumentFile(path(p)) == doc.get(), p.c_str());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        settingsDir = std::make_unique<ScratchDir>();
+        isolateSettings(*settingsDir);
+    }
+
+    void init()
+    {
+        dir = std::make_unique<ScratchDir>();
+        one = file("one.sav");
+        two = file("two.sav");
+        bad = file("bad.sav");
+        writeSaveFile(one, 11, 1'600'000'000, aryanEastOptions());
+        writeSaveFile(two, 12, 1'600'100'000);
+        samplegen::writeFile(bad, samplegen::encode(samplegen::brokenSave(samplegen::Broken::NoCharacters, 13)).bytes);
+
+        messages.clear();
+        questions.clear();
+        prompts = 0;
+        promptAnswer.clear();
+        pages = std::make_unique<FakePages>();
+        doc = std::make_unique<CVeskSaveEditorDoc>();
+        doc->setErrorSink([this](const QString& text, const QString& reason) { messages.push_back({text, reason}); });
+        manager = std::make_unique<CVeskDocManager>(*doc, qs(dir->path()));
+        manager->askToSave = [this](const QString& question) {
+            questions << question;
+            return answer;
+        };
+        manager->promptFileName = [this](QString& fileName) {
+            ++prompts;
+            if (promptAnswer.isEmpty())
+                return false;
+            fileName = promptAnswer;
+            return true;
+        };
+        frame = std::make_unique<CMainFrame>(pages->factory());
+        frame->attach(*doc, *manager);
+    }
+
+    void cleanup()
+    {
+        setSaveFaultHook(nullptr);
+        frame.reset();
+        manager.reset();
+        doc.reset();
+        pages.reset();
+        QSettings().clear();
+        dir.reset();
+    }
+
+    void openingShowsTheShortDescriptionAndEditsMarkIt()
+    {
+        QVERIFY(!frame->action(CMainFrame::idFileSave)->isEnabled());
+        openOk(one);
+        QCOMPARE(doc->title(), QString::fromUtf8(kAryanEastTitle));
+        QCOMPARE(frame->windowTitle(), QString::fromUtf8(kAryanEastTitle) + " - VeskSaveEditor");
+        QVERIFY(frame->action(CMainFrame::idFileSave)->isEnabled());
+        QVERIFY(messages.empty());
+
+        doc->markModified();
+        QCOMPARE(doc->title(), QString::fromUtf8(kAryanEastTitle) + " *");
+        QVERIFY(frame->windowTitle().startsWith(QString::fromUtf8(kAryanEastTitle) + " * - "));
+    }
+
+    void failedOpenKeepsSavePagesAndTitle_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("not a loadable save") << QStringLiteral("bad.sav");
+        QTest::newRow("missing file") << QStringLiteral("gone.sav");
+    }
+
+    void failedOpenKeepsSavePagesAndTitle()
+    {
+        QFETCH(QString, target);
+        openOk(one);
+        doc->markModified();
+        dSave* model = doc->save();
+        const QString title = doc->title();
+        const QString ownPath = doc->pathName();
+        QWidget* firstPage = frame->partyStrip()->widget(0);
+        const int alive = pages->log.alive;
+        answer = QMessageBox::No;
+
+        QVERIFY(!manager->OpenDocumentFile(path(file(target.toStdString()))));
+        QCOMPARE(int(messages.size()), 1);
+        QCOMPARE(messages[0].text, QStringLiteral("Ошибка загрузки файла сохранения."));
+        QVERIFY2(!messages[0].reason.isEmpty(), "the reason is offered beside the message");
+        QCOMPARE(doc->save(), model);
+        QCOMPARE(doc->title(), title);
+        QCOMPARE(doc->pathName(), ownPath);
+        QVERIFY(doc->IsModified());
+        QCOMPARE(frame->partyStrip()->widget(0), firstPage);
+        QCOMPARE(pages->log.alive, alive);
+        QVERIFY(!manager->recentFiles().files().contains(path(file(target.toStdString()))));
+
+        // A good save after the failure replaces the old one normally.
+        pages->forget();
+        openOk(two);
+        QVERIFY(doc->save() != nullptr);
+        QCOMPARE(doc->pathName(), path(two));
+        QVERIFY(!doc->IsModified());
+    }
+
+    void saveWritesTheFileAndKeepsTheBackup()
+    {
+        openOk(one);
+        const std::string original = readBytes(one);
+        dVar* var = doc->save()->globalVars.at(0);
+        const std::string name = var->name.c_str();
+        var->setValue(4242);
+        doc->markModified();
+
+        frame->action(CMainFrame::idFileSave)->trigger();
+        QVERIFY(messages.empty());
+        QCOMPARE(doc->title(), QString::fromUtf8(kAryanEastTitle));
+        QVERIFY(!doc->IsModified());
+        const std::string backup = file("one.bak");
+        QCOMPARE(readBytes(backup), original);
+
+        // The saved file reads back with the edit.
+        {
+            CVeskSaveEditorDoc reread;
+            reread.setErrorSink([](const QString&, const QString&) { QFAIL("the saved file does not read"); });
+            QVERIFY(reread.OnOpenDocument(path(one)));
+            QCOMPARE(reread.save()->globalVars.find(name.c_str())->value, 4242);
+        }
+
+        // A second save keeps only the state before it as the backup.
+        const std::string afterFirst = readBytes(one);
+        doc->save()->globalVars.find(name.c_str())->setValue(7);
+        doc->markModified();
+        QVERIFY(doc->OnSaveDocument());
+        QCOMPARE(readBytes(backup), afterFirst);
+    }
+
+    void failedSaveReportsAndLeavesTheSaveIntact_data()
+    {
+        QTest::addColumn<SaveStep>("step");
+        QTest::newRow("temporary file") << SaveStep::TempFile;
+        QTest::newRow("write") << SaveStep::Write;
+        QTest::newRow("backup") << SaveStep::Backup;
+        QTest::newRow("replace") << SaveStep::Replace;
+    }
+
+    void failedSaveReportsAndLeavesTheSaveIntact()
+    {
+        QFETCH(SaveStep, step);
+        openOk(one);
+        const std::string original = readBytes(one);
+        doc->save()->globalVars.at(0)->setValue(99);
+        doc->markModified();
+
+        gFailingStep = step;
+        setSaveFaultHook(failStep);
+        QVERIFY(!doc->OnSaveDocument());
+        QCOMPARE(int(messages.size()), 1);
+        QCOMPARE(messages[0].text, appString(61205));
+        QVERIFY(messages[0].text.startsWith(QStringLiteral("Либо программист, либо пользователь - растяпа.")));
+        QVERIFY(!messages[0].reason.isEmpty());
+        QVERIFY(doc->IsModified());
+        QVERIFY(doc->title().endsWith(" *"));
+        QCOMPARE(readBytes(one), original);
+
+        // Once the fault is gone the same edit saves.
+        setSaveFaultHook(nullptr);
+        QVERIFY(doc->OnSaveDocument());
+        QVERIFY(!doc->IsModified());
+    }
+
+    void modifiedSaveIsOfferedForSavingFirst_data()
+    {
+        QTest::addColumn<int>("reply");
+        QTest::addColumn<bool>("opensOther");
+        QTest::addColumn<bool>("savedFirst");
+        QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+        QTest::newRow("no") << int(QMessageBox::No) << true << false;
+        QTest::newRow("yes") << int(QMessageBox::Yes) << true << true;
+    }
+
+    void modifiedSaveIsOfferedForSavingFirst()
+    {
+        QFETCH(int, reply);
+        QFETCH(bool, opensOther);
+        QFETCH(bool, savedFirst);
+        openOk(one);
+        const std::string original = readBytes(one);
+        doc->save()->globalVars.at(0)->setValue(321);
+        doc->markModified();
+        dSave* model = doc->save();
+        answer = QMessageBox::StandardButton(reply);
+
+        CVeskSaveEditorDoc* result = manager->OpenDocumentFile(path(two));
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(questions[0].contains(QString::fromUtf8(kAryanEastTitle)));
+        QCOMPARE(result != nullptr, opensOther);
+        QCOMPARE(doc->pathName(), path(opensOther ? two : one));
+        if (!opensOther) {
+            QCOMPARE(doc->save(), model);
+            QVERIFY(doc->title().endsWith(" *"));
+        }
+        QCOMPARE(readBytes(one) != original, savedFirst);
+        QCOMPARE(fileExists(file("one.bak")), savedFirst);
+    }
+
+    void pickingTheOpenSaveKeepsItsEdits()
+    {
+        openOk(one);
+        doc->save()->globalVars.at(0)->setValue(555);
+        doc->markModified();
+        dSave* model = doc->save();
+        QWidget* firstPage = frame->partyStrip()->widget(0);
+
+        promptAnswer = qs(dir->path() + "/./one.sav");
+        frame->action(CMainFrame::idFileOpen)->trigger();
+        QCOMPARE(prompts, 1);
+        QVERIFY(questions.isEmpty());
+        QCOMPARE(doc->save(), model);
+        QCOMPARE(doc->save()->globalVars.at(0)->value, 555);
+        QVERIFY(doc->title().endsWith(" *"));
+        QCOMPARE(frame->partyStrip()->widget(0), firstPage);
+    }
+
+    void openCommandGoesThroughThePrompt()
+    {
+        frame->action(CMainFrame::idFileOpen)->trigger();  // closed without a choice
+        QCOMPARE(prompts, 1);
+        QVERIFY(!doc->hasSave());
+
+        promptAnswer = path(one);
+        frame->action(CMainFrame::idFileOpen)->trigger();
+        QCOMPARE(prompts, 2);
+        QCOMPARE(doc->pathName(), path(one));
+    }
+
+    void recentFilesHoldFourAndOpenDirectly()
+    {
+        std::vector<std::string> files;
+        for (int i = 0; i < 5; ++i) {
+            files.push_back(file("r" + std::to_string(i) + ".sav"));
+            writeSaveFile(files.back(), 20 + i, 1'600'000'000 + i);
+            openOk(files.back());
+        }
+        const QStringList expected{path(files[4]), path(files[3]), path(files[2]), path(files[1])};
+        QCOMPARE(manager->recentFiles().files(), expected);
+        CRecentFileList stored;
+        stored.read();
+        QCOMPARE(stored.files(), expected);
+
+        // The File menu offers them under the numbers 1 to 4.
+        QStringList entries;
+        for (QAction* a : frame->fileMenu()->actions())
+            if (a->text().startsWith('&') && a->text().at(1).isDigit())
+                entries << a->text();
+        QCOMPARE(entries.size(), 4);
+        QVERIFY(entries[3].startsWith("&4 ") && entries[3].endsWith("r1.sav"));
+
+        pages->forget();
+        manager->OnOpenRecentFile(3);
+        QCOMPARE(prompts, 0);
+        QCOMPARE(doc->pathName(), path(files[1]));
+        QCOMPARE(manager->recentFiles().files().first(), path(files[1]));
+        QCOMPARE(manager->recentFiles().files().size(), 4);
+    }
+
+    void closingAsksAboutUnsavedEdits()
+    {
+        openOk(one);
+        doc->markModified();
+        frame->show();
+        answer = QMessageBox::Cancel;
+        QVERIFY(!frame->close());
+        QCOMPARE(questions.size(), 1);
+        QVERIFY(frame->isVisible());
+        answer = QMessageBox::No;
+        QVERIFY(frame->close());
+        QVERIFY(!fileExists(file("one.bak")));
+    }
+
+    void newDocumentKeyLeavesTheSaveAlone()
+    {
+        openOk(one);
+        doc->markModified();
+        QAction* newCommand = frame->action(CMainFrame::idFileNew);
+        QCOMPARE(newCommand->shortcut(), QKeySequence(QKeySequence::New));
+        newCommand->trigger();
+        QVERIFY(doc->hasSave());
+        QVERIFY(doc->IsModified());
+        QCOMPARE(doc->pathName(), path(one));
+    }
+};
+
+QTEST_MAIN(DocumentTest)
+#include "document_test.moc"

@@ -1,0 +1,217 @@
+// The load dialog: listing newest first, descriptions, folder switching,
+// deleting with the selection moving on, and handing over the chosen save.
+#include "apptestsupport.h"
+#include "dsave.h"
+#include "gametext.h"
+#include "veskloaddlg.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+QStringList listTexts(const CVeskLoadDlg& dialog)
+{
+    QStringList texts;
+    for (int i = 0; i < dialog.list()->count(); ++i)
+        texts << dialog.list()->item(i)->text();
+    return texts;
+}
+
+samplegen::DemoOptions titled(const char* title)
+{
+    samplegen::DemoOptions o = aryanEastOptions();
+    o.title = title;
+    o.humans = std::vector<std::string>{"hero", "pers_lisa"};
+    return o;
+}
+
+}  // namespace
+
+class LoadDialogTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScratchDir> dir;
+    std::unique_ptr<ScratchDir> settingsDir;
+
+    std::string saveFile(const char* folder, const char* name) const
+    {
+        return dir->path() + "/" + folder + "/" + name;
+    }
+    // Save/: "B" newest, then "C", then "A"; a file with a wrong signature
+    // and a file of another extension beside them.
+    void writeThreeSaves()
+    {
+        writeSaveFile(saveFile("Save", "a.sav"), 1, 1'600'000'000, titled("A"));
+        writeSaveFile(saveFile("Save", "b.sav"), 2, 1'600'300'000, titled("B"));
+        writeSaveFile(saveFile("Save", "c.sav"), 3, 1'600'200'000, titled("C"));
+        writeBytes(saveFile("Save", "broken.sav"), std::string("ErSx") + std::string(20000, '\0'));
+        setFileTime(saveFile("Save", "broken.sav"), 1'700'000'000);
+        writeSaveFile(saveFile("Save", "d.bak"), 4, 1'700'000'000, titled("D"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        settingsDir = std::make_unique<ScratchDir>();
+        isolateSettings(*settingsDir);
+    }
+
+    void init()
+    {
+        dir = std::make_unique<ScratchDir>();
+        std::filesystem::create_directories(dir->path() + "/Save");
+        std::filesystem::create_directories(dir->path() + "/Autosave");
+    }
+
+    void cleanup() { dir.reset(); }
+
+    void listsNewestFirstWithTheSelectedDescription()
+    {
+        writeThreeSaves();
+        CVeskLoadDlg dialog(qs(dir->path()));  // no trailing '/': the dialog adds it
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Загрузка игры"));
+        QVERIFY(dialog.savesButton()->isChecked());
+        QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
+        QCOMPARE(dialog.list()->currentRow(), 0);
+
+        const QString description = dialog.description()->text();
+        QVERIFY2(description.contains(QStringLiteral("Восточный район")), qPrintable(description));
+        QVERIFY(description.contains(QStringLiteral("05.03.2024 - 14:07:09")));
+        QVERIFY(description.contains(QStringLiteral("Артём")));
+        QVERIFY(description.contains(QStringLiteral("Лиса")));
+    }
+
+    void switchingFoldersRereadsAndSelectsTheNewest()
+    {
+        writeThreeSaves();
+        writeSaveFile(saveFile("Autosave", "x.sav"), 5, 1'600'000'000, titled("X"));
+        writeSaveFile(saveFile("Autosave", "y.sav"), 6, 1'600'100'000, titled("Y"));
+        CVeskLoadDlg dialog(qs(dir->path() + "/"));
+        dialog.list()->setCurrentRow(2);
+
+        dialog.autosavesButton()->click();
+        QCOMPARE(listTexts(dialog), (QStringList{"Y", "X"}));
+        QCOMPARE(dialog.list()->currentRow(), 0);
+
+        // A save written meanwhile shows up at the top when switching back.
+        writeSaveFile(saveFile("Save", "n.sav"), 7, 1'600'400'000, titled("N"));
+        dialog.savesButton()->click();
+        QCOMPARE(listTexts(dialog), (QStringList{"N", "B", "C", "A"}));
+        QCOMPARE(dialog.list()->currentRow(), 0);
+    }
+
+    void emptyFolderListsNothing()
+    {
+        CVeskLoadDlg dialog(qs(dir->path() + "/missing"));
+        QCOMPARE(dialog.list()->count(), 0);
+        QVERIFY(dialog.description()->text().isEmpty());
+        dialog.deleteButton()->click();  // nothing selected: nothing happens
+        QCOMPARE(dialog.list()->count(), 0);
+    }
+
+    void deleteMovesTheSelection_data()
+    {
+        QTest::addColumn<int>("saves");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("remaining");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("middle") << 3 << 1 << QStringList{"B", "A"} << 1;
+        QTest::newRow("last") << 3 << 2 << QStringList{"B", "C"} << 1;
+        QTest::newRow("first") << 3 << 0 << QStringList{"C", "A"} << 0;
+        QTest::newRow("only") << 1 << 0 << QStringList{} << -1;
+    }
+
+    void deleteMovesTheSelection()
+    {
+        QFETCH(int, saves);
+        QFETCH(int, row);
+        QFETCH(QStringList, remaining);
+        QFETCH(int, selected);
+        if (saves == 1)
+            writeSaveFile(saveFile("Save", "b.sav"), 2, 1'600'300'000, titled("B"));
+        else
+            writeThreeSaves();
+
+        CVeskLoadDlg dialog(qs(dir->path()));
+        QStringList asked;
+        dialog.confirmDelete = [&](const QString& title) {
+            asked << title;
+            return true;
+        };
+        dialog.list()->setCurrentRow(row);
+        const QString victim = dialog.list()->item(row)->text();
+        const std::string victimPath = dialog.saveAt(row)->sourcePath.c_str();
+
+        dialog.deleteButton()->click();
+        QCOMPARE(asked, QStringList{victim});
+        QVERIFY(!fileExists(victimPath));
+        QCOMPARE(listTexts(dialog), remaining);
+        QCOMPARE(dialog.list()->currentRow(), selected);
+        if (selected >= 0) {
+            rString expected;
+            dialog.saveAt(selected)->Describe(expected, true);
+            QCOMPARE(dialog.description()->text(), gameToQt(expected));
+        } else {
+            QVERIFY(dialog.description()->text().isEmpty());
+        }
+    }
+
+    void declinedDeleteKeepsTheFile()
+    {
+        writeThreeSaves();
+        CVeskLoadDlg dialog(qs(dir->path()));
+        dialog.confirmDelete = [](const QString&) { return false; };
+        dialog.deleteButton()->click();
+        QVERIFY(fileExists(saveFile("Save", "b.sav")));
+        QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
+    }
+
+    void loadOnAnEmptyListKeepsTheDialogOpen()
+    {
+        CVeskLoadDlg dialog(qs(dir->path()));
+        dialog.show();
+        dialog.loadButton()->click();
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.takeChosenSave());
+    }
+
+    void theChosenSaveOutlivesTheDialog()
+    {
+        writeThreeSaves();
+        std::unique_ptr<dSave> chosen;
+        {
+            CVeskLoadDlg dialog(qs(dir->path()));
+            dialog.show();
+            dialog.list()->setCurrentRow(1);
+            dialog.loadButton()->click();
+            QCOMPARE(dialog.result(), int(QDialog::Accepted));
+            QVERIFY(!dialog.isVisible());
+            chosen = dialog.takeChosenSave();
+            QVERIFY(chosen);
+            // The list no longer owns it.
+            QVERIFY(!dialog.saveAt(1));
+        }
+        QCOMPARE(QString::fromUtf8(chosen->sourcePath.c_str()), qs(saveFile("Save", "c.sav")));
+        QCOMPARE(gameToQt(chosen->headerText), QStringLiteral("C"));
+    }
+
+    void closeRejects()
+    {
+        writeThreeSaves();
+        CVeskLoadDlg dialog(qs(dir->path()));
+        dialog.show();
+        dialog.closeButton()->click();
+        QCOMPARE(dialog.result(), int(QDialog::Rejected));
+        QVERIFY(!dialog.takeChosenSave());
+    }
+};
+
+QTEST_MAIN(LoadDialogTest)
+#include "loaddlg_test.moc"
