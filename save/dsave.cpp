@@ -57,7 +57,7 @@ void dSave::Describe(rString& text, bool longForm) const
         any = true;
     }
     if (any)
-        text.setLength(text.length() - 1);  // drop the last "; "
+        text.setLength(text.length() - 1);  // drop the last "; " (the length passed counts the terminator)
 }
 
 dSave* readSaveHeader(const rString& path, uint32_t creationWord)
