@@ -299,9 +299,11 @@ int CReportCtrl::InsertItem(const ReportItemInfo& info)
         // SetItem fails only on arguments already checked; keep the item.
     }
     if (!(m_style & (RVS_TREEVIEW | RVS_TREEMIXED))) {
-        for (int& r : m_rows)
-            if (r >= i)
-                ++r;
+        if (i < m_items.size() - 1) {  // an appended item moves no other
+            for (int& r : m_rows)
+                if (r >= i)
+                    ++r;
+        }
         m_rows.insert(std::min(i, int(m_rows.size())), i);
     }
     for (int& s : m_selected)

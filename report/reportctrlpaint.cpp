@@ -136,6 +136,7 @@ void CReportCtrl::paintRow(QPainter& p, int row, int y)
     const QFontMetrics fm(font);
     const int x0 = -horizontalScrollBar()->value();
     const int rowWidth = totalWidth();
+    const int baseline = y + (m_rowHeight - ((m_style & RVS_SHOWHGRID) ? 1 : 0) - fm.height()) / 2 + fm.ascent();
 
     for (int pos = 0; pos < GetShownCount(); ++pos) {
         const QRect cell = cellRect(row, pos);
@@ -150,19 +151,34 @@ void CReportCtrl::paintRow(QPainter& p, int row, int y)
         QColor textColor = useSelection ? selText : m_crText;
         if (data.textColor >= 0 && data.textColor < m_colors.size() && (!useSelection || (m_style & RVS_SHOWCOLORALWAYS)))
             textColor = QColor::fromRgb(m_colors.at(data.textColor));
-        const QRect check = cellPart(row, pos, 2);
-        if (!check.isEmpty() && data.check >= 0) {
-            QStyleOptionButton option;
-            option.rect = check;
-            option.state = QStyle::State_Enabled | (data.check ? QStyle::State_On : QStyle::State_Off);
-            style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, viewport());
+        // The check box and the text, laid out as cellPart does.
+        int x = cell.left() + kMargin;
+        if (pos == 0 && item.indent > 0)
+            x += item.indent * m_rowHeight;
+        if (data.check >= 0 || (m_subitems.at(column).format & RVCF_SUBITEM_CHECK)) {
+            if (data.check >= 0) {
+                QStyleOptionButton option;
+                option.rect = QRect(x, cell.top() + (cell.height() - m_checkSize) / 2, m_checkSize, m_checkSize);
+                option.state = QStyle::State_Enabled | (data.check ? QStyle::State_On : QStyle::State_Off);
+                style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, viewport());
+            }
+            x += m_checkSize + kMargin / 2;
         }
-        if (data.hasText) {
-            const QRect text = cellPart(row, pos, 4);
+        const int available = cell.right() - kMargin - x + 1;
+        if (data.hasText && !data.text.isEmpty() && available > 0) {
+            int width = fm.horizontalAdvance(data.text);
+            QString shown = data.text;
+            if (width > available) {
+                shown = fm.elidedText(data.text, Qt::ElideRight, available);
+                width = fm.horizontalAdvance(shown);
+            }
             const int align = m_subitems.at(column).format & 3;
-            const Qt::Alignment qa = Qt::AlignVCenter | (align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft);
+            if (align == 1)
+                x += available - width;
+            else if (align == 2)
+                x += (available - width) / 2;
             p.setPen(textColor);
-            p.drawText(text, int(qa) | Qt::TextSingleLine, fm.elidedText(data.text, Qt::ElideRight, text.width()));
+            p.drawText(x, baseline, shown);
         }
         if (focusCell && m_focus && !m_editor) {
             QPen pen(m_crText, 1, Qt::DotLine);
