@@ -17,8 +17,3 @@ CLocationPage* createCityPage(const rIniEntry&, dVarList&, CPageHost&, QWidget*)
 {
     return nullptr;
 }
-
-CVariablesPage* createVariablesPage(dVarList&, CPageHost&, QWidget*)
-{
-    return nullptr;
-}
