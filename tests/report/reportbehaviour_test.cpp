@@ -1,6 +1,7 @@
 // The report control's behaviour: header sorting, in-place editing, keyboard,
 // mouse and wheel.
 #include "reporteditors.h"
+#include "reporttipctrl.h"
 #include "reporttesthelpers.h"
 
 #include <QApplication>
@@ -60,6 +61,8 @@ private slots:
     void parentCanVetoSelection();
     void wheelScrollsLines();
     void dividerDoubleClickFitsTheColumn();
+    void tipShowsTruncatedText();
+    void emptyListShowsItsText();
 };
 
 void ReportBehaviourTest::headerClicksSortAscendingThenDescending()
@@ -411,6 +414,43 @@ void ReportBehaviourTest::dividerDoubleClickFitsTheColumn()
     const int expected = QFontMetrics(f.ctrl.font()).horizontalAdvance(f.ctrl.GetItemText(0, 0)) + 12;
     QCOMPARE(f.ctrl.GetColumnWidth(0), expected);
     QVERIFY(f.listener.codes.contains(RVN_DIVIDERDBLCLICK));
+}
+
+void ReportBehaviourTest::tipShowsTruncatedText()
+{
+    Fixture f(RVS_EXPANDSUBITEMS);
+    const QString longText = QStringLiteral("a text far too long for a column of one hundred pixels");
+    addRow(f.ctrl, {longText, "short"});
+    auto* tip = f.ctrl.findChild<CReportTipCtrl*>();
+    QVERIFY(tip);
+    auto moveTo = [&](int item, int column) {
+        QRect cell;
+        QVERIFY(f.ctrl.GetCellRect(item, column, cell, 0));
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), f.ctrl.viewport()->mapToGlobal(QPointF(cell.center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(f.ctrl.viewport(), &move);
+    };
+    moveTo(0, 0);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->text(), longText);
+    moveTo(0, 1);
+    QVERIFY(!tip->isVisible());
+}
+
+void ReportBehaviourTest::emptyListShowsItsText()
+{
+    Fixture f;
+    QImage empty(f.ctrl.size(), QImage::Format_RGB32);
+    f.ctrl.render(&empty);
+    // Some pixels of the first row differ from the background: the text.
+    const QRect firstRow = f.ctrl.viewport()->geometry().adjusted(0, 0, 0, -(f.ctrl.viewport()->height() - f.ctrl.GetRowHeight()));
+    const QRgb background = empty.pixel(firstRow.left() + 1, firstRow.bottom() + 5);
+    int ink = 0;
+    for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)
+        for (int x = firstRow.left(); x <= firstRow.right(); ++x)
+            ink += empty.pixel(x, y) != background;
+    QVERIFY(ink > 20);
+    QCOMPARE(QString::fromLatin1(CReportCtrl::kEmptyText), QStringLiteral("There are no items to show in this view."));
 }
 
 QTEST_MAIN(ReportBehaviourTest)
