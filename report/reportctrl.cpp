@@ -515,6 +515,7 @@ int CReportCtrl::FindItem(const ReportFindInfo& info, int column, int start) con
     if (partial && !qtToGame(QLatin1Char('*') + info.text + QLatin1Char('*'), pattern))
         return -2;  // a text the game cannot hold is in no cell
 
+    rString text;  // reused: one buffer for every cell
     auto matches = [&](int item) {
         if (item < 0)
             return false;  // the template row holds no text and no item data
@@ -523,7 +524,6 @@ int CReportCtrl::FindItem(const ReportFindInfo& info, int column, int start) con
             if (!cell.hasText)
                 return false;
             if (partial) {
-                rString text;
                 if (!qtToGame(cell.text, text) || !text.matches(pattern.c_str(), false))
                     return false;
             } else if (cell.text != info.text.left(kMaxText)) {
@@ -704,10 +704,10 @@ void CReportCtrl::updateScrollBars()
 
 void CReportCtrl::layoutHeader()
 {
-    const QRect vp = viewport()->geometry();
     const int h = m_header->sizeHint().height();
     setViewportMargins(0, h, 0, 0);
-    m_header->setGeometry(vp.left(), vp.top() - h < 0 ? frameWidth() : vp.top() - h, vp.width(), h);
+    const QRect vp = viewport()->geometry();
+    m_header->setGeometry(vp.left(), vp.top() - h, vp.width(), h);
     m_header->SetOffset(horizontalScrollBar()->value());
 }
 
@@ -720,6 +720,9 @@ void CReportCtrl::resizeEvent(QResizeEvent* e)
 
 void CReportCtrl::scrollContentsBy(int, int)
 {
+    // An editor stays where it was opened: scrolling ends it first.
+    if (m_editor)
+        EndEdit(true);
     m_header->SetOffset(horizontalScrollBar()->value());
     viewport()->update();
 }

@@ -401,6 +401,12 @@ void ReportBehaviourTest::wheelScrollsLines()
     QCOMPARE(f.ctrl.GetTopRow(), 13);
     wheel(30);  // 30 x 3 / 120 rounds toward 0
     QCOMPARE(f.ctrl.GetTopRow(), 13);
+    // An open editor does not drift away from its cell: scrolling ends it.
+    QVERIFY(f.ctrl.EditCell(14, 0, RVK_MOUSE));
+    f.editor()->setText("edited");
+    wheel(-120);
+    QVERIFY(!f.ctrl.GetEditor());
+    QCOMPARE(f.ctrl.GetItemText(14, 0), QStringLiteral("edited"));
 }
 
 void ReportBehaviourTest::dividerDoubleClickFitsTheColumn()
