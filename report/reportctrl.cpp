@@ -293,11 +293,6 @@ int CReportCtrl::InsertItem(const ReportItemInfo& info)
     structITEM item;
     item.data = m_template;
     m_items.insert(i, item);
-    ReportItemInfo apply = info;
-    apply.item = i;
-    if (!SetItem(apply) && apply.column >= 0 && apply.column < GetColumnCount()) {
-        // SetItem fails only on arguments already checked; keep the item.
-    }
     if (!(m_style & (RVS_TREEVIEW | RVS_TREEMIXED))) {
         if (i < m_items.size() - 1) {  // an appended item moves no other
             for (int& r : m_rows)
@@ -316,6 +311,11 @@ int CReportCtrl::InsertItem(const ReportItemInfo& info)
         ++m_anchor;
     if (m_editor && m_editItem >= i)
         ++m_editItem;
+    // The descriptor's fields, once the item has its row (a descriptor naming
+    // no column leaves the cells unset).
+    ReportItemInfo apply = info;
+    apply.item = i;
+    SetItem(apply);
     if (m_redraw) {
         updateScrollBars();
         viewport()->update();
@@ -572,7 +572,7 @@ int CReportCtrl::GetRowFromItem(int item) const
         return (m_style & RVS_SHOWEDITROW) ? -1 : -2;
     if (!validItem(item))
         return -2;
-    if (m_rowsDirty) {
+    if (m_rowsDirty || m_itemRows.size() != m_items.size()) {
         m_itemRows.fill(-2, m_items.size());
         for (int r = 0; r < m_rows.size(); ++r)
             m_itemRows[m_rows.at(r)] = r;
