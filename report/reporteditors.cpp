@@ -88,7 +88,10 @@ void CReportEditCtrl::finish()
     record.text = text();
     record.hasText = true;
     if (m_ctrl) {
-        m_ctrl->setFocus();
+        // A closing key gives the focus back to the list; a focus that went
+        // elsewhere stays there.
+        if (hasFocus())
+            m_ctrl->setFocus();
         m_ctrl->OnEditorClosed(record);
     } else {
         close();
@@ -149,7 +152,10 @@ void CReportComboCtrl::finish()
     record.text = currentText();
     record.hasText = true;
     if (m_ctrl) {
-        m_ctrl->setFocus();
+        // A closing key gives the focus back to the list; a focus that went
+        // elsewhere stays there.
+        if (hasFocus())
+            m_ctrl->setFocus();
         m_ctrl->OnEditorClosed(record);
     } else {
         close();

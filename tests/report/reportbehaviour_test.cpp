@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -51,6 +52,7 @@ private slots:
     void closingKeys_data();
     void closingKeys();
     void parentAnsweringEndEditSeesNoChange();
+    void focusLossClosesTheEditorWithItsText();
     void parentSuppliedEditorIsUsed();
     void readOnlyAndTextlessCellsDoNotEdit();
     void headerClickEndsTheEditorThroughTheListener();
@@ -230,6 +232,38 @@ void ReportBehaviourTest::parentAnsweringEndEditSeesNoChange()
     QTest::keyClick(f.editor(), Qt::Key_Return);
     QVERIFY(!f.ctrl.GetEditor());
     QCOMPARE(f.ctrl.GetItemText(0, 0), QStringLiteral("old"));
+}
+
+void ReportBehaviourTest::focusLossClosesTheEditorWithItsText()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    RecordingListener listener;
+    auto* ctrl = new CReportCtrl(RVS_FOCUSSUBITEMS);
+    ctrl->SetListener(&listener);
+    auto* other = new QLineEdit;
+    layout->addWidget(ctrl);
+    layout->addWidget(other);
+    addTextColumns(*ctrl, 1);
+    addRow(*ctrl, {"old"});
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    int endKey = 0;
+    listener.answer = [&](ReportNotify& r) {
+        if (r.code == RVN_ENDITEMEDIT)
+            endKey = r.key;
+        return 0;
+    };
+    QVERIFY(ctrl->EditCell(0, 0, RVK_MOUSE));
+    QVERIFY(ctrl->GetEditor()->hasFocus());
+    qobject_cast<QLineEdit*>(ctrl->GetEditor())->setText("new");
+    other->setFocus();
+    QVERIFY(!ctrl->GetEditor());
+    QCOMPARE(endKey, 13);
+    QCOMPARE(ctrl->GetItemText(0, 0), QStringLiteral("new"));
+    QVERIFY(other->hasFocus());
 }
 
 void ReportBehaviourTest::parentSuppliedEditorIsUsed()
