@@ -1,5 +1,7 @@
 #include "reportcelldata.h"
 
+#include <charconv>
+
 namespace reportcell {
 namespace {
 
@@ -47,26 +49,26 @@ QString record(const ReportCell& cell)
 {
     if (cell.isUnset())
         return unsetRecord();
-    QString text = cell.hasText ? cell.text : QString();
+    QStringView text = cell.hasText ? QStringView(cell.text) : QStringView();
     const qsizetype bar = text.indexOf(kSeparator);
     if (bar >= 0)
-        text.truncate(bar);
-    const int length = cell.hasText ? int(text.size()) : -1;
+        text = text.left(bar);
+    // "(image,second image,check,text colour,length)": built in one buffer,
+    // since filling a list writes this for every cell.
+    const int values[5] = {cell.image, cell.overlay, cell.check, cell.textColor,
+                           cell.hasText ? int(text.size()) : -1};
+    char head[5 * 12 + 2];
+    char* p = head;
+    *p++ = '(';
+    for (int i = 0; i < 5; ++i) {
+        p = std::to_chars(p, head + sizeof head, values[i]).ptr;
+        *p++ = i < 4 ? ',' : ')';
+    }
     QString out;
-    out.reserve(24 + text.size());
-    out += QLatin1Char('(');
-    out += QString::number(cell.image);
-    out += QLatin1Char(',');
-    out += QString::number(cell.overlay);
-    out += QLatin1Char(',');
-    out += QString::number(cell.check);
-    out += QLatin1Char(',');
-    out += QString::number(cell.textColor);
-    out += QLatin1Char(',');
-    out += QString::number(length);
-    out += QLatin1Char(')');
-    out += text;
-    out += kSeparator;
+    out.reserve((p - head) + text.size() + 1);
+    out.append(QLatin1StringView(head, p - head));
+    out.append(text);
+    out.append(kSeparator);
     return out;
 }
 
