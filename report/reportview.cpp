@@ -15,7 +15,6 @@ void CReportView::InitialUpdate()
         m_ctrl->SetListener(this);
         m_ctrl->setGeometry(rect());
         m_ctrl->show();
-        setFocusProxy(nullptr);
         m_created = true;
     }
     OnInitialUpdate();

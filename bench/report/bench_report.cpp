@@ -13,6 +13,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -136,8 +137,16 @@ int main(int argc, char** argv)
     QImage image(800, 600, QImage::Format_ARGB32_Premultiplied);
     ctrl.verticalScrollBar()->setValue(items / 2);
     table.verticalScrollBar()->setValue(items / 2);
-    const double paintReport = timeMs([&] { ctrl.render(&image); }, 20);
-    const double paintTable = timeMs([&] { table.render(&image); }, 20);
+    // Both widgets paint once to warm their caches; then alternating rounds
+    // of 20 paints each, keeping each side's best round, so that a busy
+    // moment of the machine does not count against one side.
+    ctrl.render(&image);
+    table.render(&image);
+    double paintReport = 1e300, paintTable = 1e300;
+    for (int round = 0; round < 5; ++round) {
+        paintReport = std::min(paintReport, timeMs([&] { ctrl.render(&image); }, 20));
+        paintTable = std::min(paintTable, timeMs([&] { table.render(&image); }, 20));
+    }
     results.push_back({"paint one screen", paintReport, paintTable});
 
     std::printf("%d items of 3 columns (found: report item %d, table row %d)\n", items, foundReport, foundTable);
