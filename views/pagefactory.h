@@ -1,8 +1,7 @@
 #pragma once
 // Creates the editor's pages. The main window calls these when it builds the
-// pages of a newly loaded save; a function answers nullptr while its kind of
-// page does not exist (the main window then leaves that place empty) and, for
-// a city, when the city key names no form.
+// pages of a newly loaded save. createCityPage answers nullptr when the city
+// key names no form; the main window then adds no page for it.
 #include "editorpage.h"
 
 class dPers;

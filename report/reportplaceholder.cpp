@@ -1,1 +1,0 @@
-// The report control's sources join this library as they are written.

@@ -1,0 +1,570 @@
+// The variables page on generated saves: editing cells, Add, Delete, Find,
+// Export, the managed names, and an edited list saved and read back.
+#include "dsave.h"
+#include "finddlg.h"
+#include "gametext.h"
+#include "rcodepage.h"
+#include "rdosstrm.h"
+#include "reporteditors.h"
+#include "samplegen/save.h"
+#include "savefile.h"
+#include "scratchdir.h"
+#include "soattxview.h"
+#include "variablerules.h"
+#include "variablesui.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Command = CVariablesPage::Command;
+
+// Answers in place of the user and remembers what the page asked.
+struct FakeUi : CVariablesUi {
+    struct Message {
+        QMessageBox::Icon icon;
+        QString text;
+    };
+    QVector<Message> messages;
+    QStringList findAnswers;  // one per Find; a null string cancels
+    QString exportPath;
+    int beeps = 0;
+
+    void message(QWidget*, QMessageBox::Icon icon, const QString& text) override { messages.append({icon, text}); }
+    bool askFindText(QWidget*, QString& text) override
+    {
+        offered.append(text);
+        const QString answer = findAnswers.isEmpty() ? QString() : findAnswers.takeFirst();
+        if (answer.isNull())
+            return false;
+        text = answer;
+        return true;
+    }
+    QString askExportPath(QWidget*) override { return exportPath; }
+    void beep() override { ++beeps; }
+
+    QStringList offered;
+};
+
+struct FakeHost : CPageHost {
+    int modified = 0;
+    int stateChanges = 0;
+    void markModified() override { ++modified; }
+    void commandStateChanged() override { ++stateChanges; }
+};
+
+// The generator takes Windows-1251 text; the tests write UTF-8.
+std::string game(const char* utf8)
+{
+    std::string out;
+    utf8ToCp1251(utf8, out);
+    return out;
+}
+
+samplegen::Variable number(const char* name, int value)
+{
+    return samplegen::numberVariable(game(name), value);
+}
+
+samplegen::Variable text(const char* name, const char* value)
+{
+    return samplegen::stringVariable(game(name), game(value));
+}
+
+// A generated save with the given global variables, read by the save layer,
+// and a variables page on its global list.
+struct PageFixture {
+    explicit PageFixture(const std::vector<samplegen::Variable>& globals)
+    {
+        samplegen::DemoOptions options;
+        options.variables = 0;
+        options.mapBytes = 16 * 1024;  // small and quick; the page needs only the lists
+        options.mapBlocks = 1;
+        samplegen::Save s = samplegen::demoSave(7, options);
+        s.globalVars = samplegen::sortedUnique(globals);
+        s.localVars = {number("local_one", 1)};
+        path = dir.file("test.sav");
+        samplegen::writeFile(path, samplegen::encode(s).bytes);
+        save = load(path);
+        if (!save)
+            return;
+        page = std::make_unique<CSoattxView>(save->globalVars, host);
+        page->SetUi(&ui);
+        page->resize(800, 400);
+        page->show();
+        page->activateWindow();
+        page->initialUpdate();
+        ctrl = &page->GetReportCtrl();
+    }
+
+    static std::unique_ptr<dSave> load(const std::string& file)
+    {
+        rDosStream stream;
+        auto loaded = std::make_unique<dSave>(rPath(file.c_str()), 0);
+        if (!stream.open(file.c_str(), omReadOnly) || !loaded->Load(stream))
+            return nullptr;
+        return loaded;
+    }
+
+    int rowOf(const char* name) const
+    {
+        for (int r = 0; r < ctrl->GetRowCount(); ++r)
+            if (ctrl->GetItemText(ctrl->GetItemFromRow(r), 0) == QString::fromUtf8(name))
+                return r;
+        return -1;
+    }
+    QString cell(const char* name, int column) const
+    {
+        return ctrl->GetItemText(ctrl->GetItemFromRow(rowOf(name)), column);
+    }
+    dVar* var(const char* name) const { return save->globalVars.find(game(name).c_str()); }
+
+    // Opens the editor on a cell of the named row, as a click on the focus
+    // cell does, and closes it with key after setting the text.
+    void edit(const char* name, int column, const QString& newText, Qt::Key key = Qt::Key_Return)
+    {
+        const int row = rowOf(name);
+        QVERIFY(row >= 0);
+        QVERIFY(ctrl->EditCell(row, ctrl->ColumnToPosition(column), RVK_MOUSE));
+        QVERIFY(page->IsEditing());
+        QVERIFY(!page->isCommandEnabled(CVariablesPage::addVariable));
+        QWidget* editor = ctrl->GetEditor();
+        QVERIFY(editor);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setText(newText);
+        else if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentIndex(combo->findText(newText));
+        QTest::keyClick(editor, key);
+        QVERIFY(!ctrl->GetEditor());
+        QVERIFY(!page->IsEditing());
+    }
+    QStringList names() const
+    {
+        QStringList out;
+        for (int r = 0; r < ctrl->GetRowCount(); ++r)
+            out << ctrl->GetItemText(ctrl->GetItemFromRow(r), 0);
+        return out;
+    }
+
+    ScratchDir dir;
+    std::string path;
+    std::unique_ptr<dSave> save;
+    FakeUi ui;
+    FakeHost host;
+    std::unique_ptr<CSoattxView> page;
+    CReportCtrl* ctrl = nullptr;
+};
+
+const QString kNumber = QStringLiteral("Число");
+const QString kString = QStringLiteral("Строка");
+
+} // namespace
+
+class VariablesPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fillsThreeColumnsInListOrder();
+    void emptyListAddsFirstNameAndDisablesTheRest();
+    void addDoesNothingWhenAllNamesAreTaken();
+    void addInsertsAfterTheSelection();
+    void deleteSelectsTheNextRow();
+    void rename_data();
+    void rename();
+    void renameRefusals_data();
+    void renameRefusals();
+    void numberValue_data();
+    void numberValue();
+    void stringValueTooLong();
+    void typeSwitch();
+    void escapeChangesNothing_data();
+    void escapeChangesNothing();
+    void typingStartsEditingTheFocusCell();
+    void findFromAfterTheSelection();
+    void findWildcardsAndCase();
+    void findDialogEnablesOkOnlyWithText();
+    void exportWritesListOrderWhateverTheDisplay();
+    void exportFailureIsReported();
+    void headerSortIgnoresCaseAndSortsValuesAsText();
+    void managedNamesRefreshRows();
+    void focusSelectsTheFirstRow();
+    void editsSaveAndReadBack();
+};
+
+void VariablesPageTest::fillsThreeColumnsInListOrder()
+{
+    PageFixture f({number("b_num", 5), text("a_text", "привет")});
+    QVERIFY(f.page);
+    QCOMPARE(f.names(), QStringList({"a_text", "b_num"}));
+    QCOMPARE(f.cell("a_text", 1), kString);
+    QCOMPARE(f.cell("a_text", 2), QStringLiteral("привет"));
+    QCOMPARE(f.cell("b_num", 1), kNumber);
+    QCOMPARE(f.cell("b_num", 2), QStringLiteral("5"));
+    QCOMPARE(f.ctrl->GetItemData(0), quintptr(f.var("a_text")));
+    QCOMPARE(f.ctrl->GetColumnWidth(0), 450);
+    QCOMPARE(f.ctrl->GetColumnWidth(1), 80);
+    QCOMPARE(f.ctrl->GetColumnWidth(2), 250);
+    QCOMPARE(f.ctrl->GetStyle(), uint32_t(0x1033));
+    QCOMPARE(f.ctrl->GetFlatHeader()->TipTextAt(10), QStringLiteral("Sort by: Имя"));
+    QCOMPARE(f.host.modified, 0);
+}
+
+void VariablesPageTest::emptyListAddsFirstNameAndDisablesTheRest()
+{
+    PageFixture f({});
+    QVERIFY(f.page);
+    QVERIFY(f.page->isCommandEnabled(CVariablesPage::addVariable));
+    for (Command c : {CVariablesPage::deleteVariable, CVariablesPage::findVariable, CVariablesPage::exportVariables})
+        QVERIFY(!f.page->isCommandEnabled(c));
+    f.page->runCommand(CVariablesPage::addVariable);
+    QCOMPARE(f.names(), QStringList({"new_variable_0001"}));
+    QCOMPARE(f.cell("new_variable_0001", 1), kString);
+    QCOMPARE(f.cell("new_variable_0001", 2), QString(""));
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 0);
+    QVERIFY(!f.ctrl->GetEditor());
+    QCOMPARE(f.host.modified, 1);
+    QVERIFY(f.var("new_variable_0001"));
+    // The empty value still opens the editor: it is a text of length 0.
+    QVERIFY(f.ctrl->EditCell(0, 2, RVK_MOUSE));
+}
+
+void VariablesPageTest::addDoesNothingWhenAllNamesAreTaken()
+{
+    PageFixture f({text("new_variable_0001", ""), text("new_variable_0002", ""), text("new_variable_0003", "")});
+    f.page->runCommand(CVariablesPage::addVariable);
+    QCOMPARE(f.ctrl->GetItemCount(), 3);
+    QCOMPARE(f.save->globalVars.count(), 3u);
+    QCOMPARE(f.host.modified, 0);
+}
+
+void VariablesPageTest::addInsertsAfterTheSelection()
+{
+    PageFixture f({number("a", 1), number("c", 2), number("e", 3)});
+    f.ctrl->SelectItem(0, false);
+    f.page->runCommand(CVariablesPage::addVariable);
+    QCOMPARE(f.names(), QStringList({"a", "new_variable_0001", "c", "e"}));
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    // The model keeps its name order.
+    QCOMPARE(QString(f.save->globalVars.at(3)->name.c_str()), QStringLiteral("new_variable_0001"));
+}
+
+void VariablesPageTest::deleteSelectsTheNextRow()
+{
+    PageFixture f({number("a", 1), number("b", 2), number("c", 3)});
+    f.ctrl->SelectItem(1, false);
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(f.names(), QStringList({"a", "c"}));
+    QVERIFY(!f.var("b"));
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 0);  // the last one went: select the new last
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(f.ctrl->GetItemCount(), 0);
+    QCOMPARE(f.save->globalVars.count(), 0u);
+    QCOMPARE(f.host.modified, 3);
+    QVERIFY(!f.page->isCommandEnabled(CVariablesPage::deleteVariable));
+}
+
+void VariablesPageTest::rename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("modified");
+    QTest::newRow("added spaces change nothing") << " abc " << "abc" << 0;
+    QTest::newRow("other case is another name") << "ABC" << "ABC" << 1;
+    QTest::newRow("blank name") << "   " << "" << 1;
+    QTest::newRow("cyrillic, trimmed") << " имя\t" << "имя" << 1;
+}
+
+void VariablesPageTest::rename()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, modified);
+    PageFixture f({number("abc", 1), number("zzz", 2)});
+    dVar* abc = f.var("abc");
+    f.edit("abc", 0, typed);
+    QCOMPARE(f.ctrl->GetItemText(0, 0), shown);
+    QCOMPARE(gameToQt(abc->name), shown);
+    QCOMPARE(f.host.modified, modified);
+    QVERIFY(f.ui.messages.isEmpty());
+    rString game;
+    QVERIFY(qtToGame(shown, game));
+    QCOMPARE(f.save->globalVars.find(game.c_str()), abc);  // the lookup still works
+}
+
+void VariablesPageTest::renameRefusals_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("duplicate") << "zzz" << int(QMessageBox::Critical) << "Переменная с таким именем уже существует.";
+    QTest::newRow("64 bytes") << QString(64, QLatin1Char('n')) << int(QMessageBox::Warning) << "длиннее 63 байт";
+    QTest::newRow("not in Windows-1251") << "日本" << int(QMessageBox::Warning) << "Windows-1251";
+}
+
+void VariablesPageTest::renameRefusals()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, icon);
+    QFETCH(QString, message);
+    PageFixture f({number("abc", 1), number("zzz", 2)});
+    f.edit("abc", 0, typed);
+    QCOMPARE(f.cell("abc", 0), QStringLiteral("abc"));
+    QVERIFY(f.var("abc"));
+    QCOMPARE(f.host.modified, 0);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(int(f.ui.messages[0].icon), icon);
+    QVERIFY2(f.ui.messages[0].text.contains(message), qPrintable(f.ui.messages[0].text));
+}
+
+void VariablesPageTest::numberValue_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("leading integer") << "  42abc" << "42" << 0;
+    QTest::newRow("letters") << "abc" << "7" << 1;
+    QTest::newRow("nothing") << "" << "7" << 1;
+    QTest::newRow("only spaces") << "   " << "7" << 1;
+    QTest::newRow("negative") << "-3" << "-3" << 0;
+}
+
+void VariablesPageTest::numberValue()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, beeps);
+    PageFixture f({number("n", 7)});
+    f.edit("n", 2, typed);
+    QCOMPARE(f.cell("n", 2), shown);
+    QCOMPARE(QString::number(f.var("n")->value), shown);
+    QCOMPARE(f.ui.beeps, beeps);
+    QCOMPARE(f.host.modified, beeps ? 0 : 1);
+}
+
+void VariablesPageTest::stringValueTooLong()
+{
+    PageFixture f({text("s", "old")});
+    f.edit("s", 2, QString(64, QLatin1Char('v')));
+    QCOMPARE(f.cell("s", 2), QStringLiteral("old"));
+    QCOMPARE(f.ui.messages.size(), 1);
+    f.edit("s", 2, QStringLiteral("новое"));
+    QCOMPARE(gameToQt(f.var("s")->valueText), QStringLiteral("новое"));
+    QCOMPARE(f.host.modified, 1);
+}
+
+void VariablesPageTest::typeSwitch()
+{
+    PageFixture f({text("s", "17"), number("n", 5)});
+    f.edit("s", 1, kNumber);
+    QCOMPARE(f.cell("s", 1), kNumber);
+    QCOMPARE(f.cell("s", 2), QStringLiteral("17"));
+    QVERIFY(f.var("s")->isNumber());
+    QCOMPARE(f.var("s")->value, 17);
+    f.edit("n", 1, kString);
+    QCOMPARE(f.cell("n", 1), kString);
+    QCOMPARE(f.cell("n", 2), QStringLiteral("5"));
+    QVERIFY(!f.var("n")->isNumber());
+    QCOMPARE(f.host.modified, 2);
+    // Choosing the same type again changes nothing.
+    f.edit("n", 1, kString);
+    QCOMPARE(f.host.modified, 2);
+}
+
+void VariablesPageTest::escapeChangesNothing_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("name") << 0 << "other";
+    QTest::newRow("type") << 1 << kString;
+    QTest::newRow("value") << 2 << "99";
+}
+
+void VariablesPageTest::escapeChangesNothing()
+{
+    QFETCH(int, column);
+    QFETCH(QString, typed);
+    PageFixture f({number("n", 7)});
+    f.ctrl->SelectItem(0, false);
+    f.edit("n", column, typed, Qt::Key_Escape);
+    QCOMPARE(f.names(), QStringList({"n"}));
+    QCOMPARE(f.cell("n", 1), kNumber);
+    QCOMPARE(f.cell("n", 2), QStringLiteral("7"));
+    QVERIFY(f.var("n")->isNumber());
+    QCOMPARE(f.host.modified, 0);
+    for (Command c : {CVariablesPage::addVariable, CVariablesPage::deleteVariable, CVariablesPage::findVariable,
+                      CVariablesPage::exportVariables})
+        QVERIFY(f.page->isCommandEnabled(c));
+}
+
+void VariablesPageTest::typingStartsEditingTheFocusCell()
+{
+    PageFixture f({number("n", 7)});
+    f.ctrl->setFocus();
+    f.ctrl->SelectItem(0, false);
+    QVERIFY(f.ctrl->SetFocusCell(0, 2));
+    QTest::keyClick(f.ctrl, Qt::Key_5);
+    auto* edit = qobject_cast<QLineEdit*>(f.ctrl->GetEditor());
+    QVERIFY(edit);
+    QCOMPARE(edit->text(), QStringLiteral("5"));
+    QVERIFY(!f.page->isCommandEnabled(CVariablesPage::findVariable));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QCOMPARE(f.var("n")->value, 5);
+    QCOMPARE(f.cell("n", 2), QStringLiteral("5"));
+}
+
+void VariablesPageTest::findFromAfterTheSelection()
+{
+    PageFixture f({number("alpha", 1), number("beta", 2), number("gamma", 3)});
+    f.ctrl->SelectItem(1, false);
+    f.ui.findAnswers = QStringList({"bet", "bet", QString()});
+    f.page->runCommand(CVariablesPage::findVariable);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QCOMPARE(f.ui.messages[0].text, QStringLiteral("Ничего не найдено."));
+    QCOMPARE(int(f.ui.messages[0].icon), int(QMessageBox::Warning));
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    f.ctrl->SelectItem(2, false);
+    f.page->runCommand(CVariablesPage::findVariable);
+    QCOMPARE(f.ui.offered.last(), QStringLiteral("bet"));  // the last text is offered again
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    QCOMPARE(f.ctrl->GetFocusRow(), 1);
+    QCOMPARE(f.ctrl->GetFocusPosition(), 0);
+    QCOMPARE(f.ui.messages.size(), 1);
+    // Cancel changes nothing.
+    f.page->runCommand(CVariablesPage::findVariable);
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    QCOMPARE(QString(f.page->LastSearchText().c_str()), QStringLiteral("bet"));
+}
+
+void VariablesPageTest::findWildcardsAndCase()
+{
+    PageFixture f({number("x_abc", 1), number("x_aXc", 2), number("x_ABC", 3), number("x_adc_no", 0),
+                   number("Ёлка", 4)});
+    // Rows in list order: x_ABC, x_aXc, x_abc, x_adc_no, Ёлка (byte order).
+    QStringList found;
+    for (int i = 0; i < 4; ++i) {
+        f.ui.findAnswers = QStringList({"a?c"});
+        f.page->runCommand(CVariablesPage::findVariable);
+        found << f.ctrl->GetItemText(f.ctrl->GetFirstSelectedItem(), 0);
+    }
+    QCOMPARE(found, QStringList({"x_ABC", "x_aXc", "x_abc", "x_adc_no"}));
+    f.ui.findAnswers = QStringList({"ёЛК"});
+    f.page->runCommand(CVariablesPage::findVariable);
+    QCOMPARE(f.ctrl->GetItemText(f.ctrl->GetFirstSelectedItem(), 0), QStringLiteral("Ёлка"));
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void VariablesPageTest::findDialogEnablesOkOnlyWithText()
+{
+    CFindDlg empty(QString{});
+    QCOMPARE(empty.windowTitle(), QStringLiteral("Искать"));
+    QVERIFY(!empty.okButton()->isEnabled());
+    QTest::keyClicks(empty.edit(), "ab");
+    QVERIFY(empty.okButton()->isEnabled());
+    QTest::keyClick(empty.edit(), Qt::Key_Backspace);
+    QTest::keyClick(empty.edit(), Qt::Key_Backspace);
+    QVERIFY(!empty.okButton()->isEnabled());
+    CFindDlg offered(QStringLiteral("last"));
+    QVERIFY(offered.okButton()->isEnabled());
+    QCOMPARE(offered.text(), QStringLiteral("last"));
+}
+
+void VariablesPageTest::exportWritesListOrderWhateverTheDisplay()
+{
+    PageFixture f({number("b", 10), number("a", 9), text("в", "текст")});
+    QVERIFY(f.ctrl->SortByColumn(2, true));  // display: 10, 9, текст
+    QCOMPARE(f.names(), QStringList({"b", "a", "в"}));
+    f.ui.exportPath = QString::fromStdString(f.dir.file("list.txt"));
+    f.page->runCommand(CVariablesPage::exportVariables);
+    const std::string expected = "a\t\xD7\xE8\xF1\xEB\xEE\t9\r\n"
+                                 "b\t\xD7\xE8\xF1\xEB\xEE\t10\r\n"
+                                 "\xE2\t\xD1\xF2\xF0\xEE\xEA\xE0\t\xF2\xE5\xEA\xF1\xF2\r\n";
+    QCOMPARE(readBytes(f.dir.file("list.txt")), expected);
+    QVERIFY(f.ui.messages.isEmpty());
+    QCOMPARE(f.host.modified, 0);
+}
+
+void VariablesPageTest::exportFailureIsReported()
+{
+    PageFixture f({number("a", 1)});
+    f.ui.exportPath = QString::fromStdString(f.dir.file("no/such/folder/list.txt"));
+    f.page->runCommand(CVariablesPage::exportVariables);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY(f.ui.messages[0].text.contains(QStringLiteral("list.txt")));
+    f.ui.messages.clear();
+    f.ui.exportPath.clear();  // Cancel
+    f.page->runCommand(CVariablesPage::exportVariables);
+    QVERIFY(f.ui.messages.isEmpty());
+}
+
+void VariablesPageTest::headerSortIgnoresCaseAndSortsValuesAsText()
+{
+    PageFixture f({number("б_второй", 9), number("А_первый", 10), number("в_третий", 100)});
+    QVERIFY(f.ctrl->SortByColumn(0, true));
+    QCOMPARE(f.names(), QStringList({"А_первый", "б_второй", "в_третий"}));
+    QVERIFY(f.ctrl->SortByColumn(2, true));
+    QCOMPARE(f.names(), QStringList({"А_первый", "в_третий", "б_второй"}));  // "10" < "100" < "9"
+}
+
+void VariablesPageTest::managedNamesRefreshRows()
+{
+    PageFixture f({number("a_shown", 0), number("z_last", 1)});
+    // A location page changes a shown variable and adds two the page has no
+    // row for (as after the list was filled).
+    f.var("a_shown")->setValue(1);
+    QVERIFY(f.save->globalVars.insert(new dVar("m_set", dVar::number, "1")));
+    QVERIFY(f.save->globalVars.insert(new dVar("m_zero", dVar::number, "0")));
+    rCollection names;
+    for (const char* n : {"a_shown", "m_set", "m_zero", "not_in_list"})
+        names.add(new rString(n));
+    f.page->refreshManagedNames(names);
+    QCOMPARE(f.names(), QStringList({"m_set", "a_shown", "z_last"}));
+    QCOMPARE(f.cell("a_shown", 2), QStringLiteral("1"));
+    QCOMPARE(f.cell("a_shown", 1), kNumber);
+    QCOMPARE(f.ctrl->GetItemData(0), quintptr(f.var("m_set")));
+    QCOMPARE(f.host.modified, 0);
+}
+
+void VariablesPageTest::focusSelectsTheFirstRow()
+{
+    PageFixture f({number("a", 1), number("b", 2)});
+    QVERIFY(f.ctrl->SortByColumn(0, false));  // row 0 shows b, item 1
+    f.page->setFocus();
+    QVERIFY(QTest::qWaitFor([&] { return f.ctrl->GetFirstSelectedItem() >= 0; }, 1000));
+    QCOMPARE(f.ctrl->GetFirstSelectedItem(), f.ctrl->GetItemFromRow(0));
+    QCOMPARE(f.ctrl->GetFocusRow(), 0);
+    QCOMPARE(f.ctrl->GetFocusPosition(), 2);
+}
+
+void VariablesPageTest::editsSaveAndReadBack()
+{
+    PageFixture f({number("keep", 3), text("old_name", "x"), text("to_number", "21"), number("gone", 4),
+                   text("value", "a")});
+    f.edit("old_name", 0, "new_name");
+    f.edit("to_number", 1, kNumber);
+    f.edit("value", 2, "b c");
+    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("gone")), false);
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    f.page->runCommand(CVariablesPage::addVariable);
+    QCOMPARE(f.host.modified, 5);
+    QVERIFY(saveToFile(*f.save, rPath(f.path.c_str())));
+
+    std::unique_ptr<dSave> back = PageFixture::load(f.path);
+    QVERIFY(back);
+    QStringList lines;
+    for (uint32_t i = 0; i < back->globalVars.count(); ++i) {
+        const dVar* v = back->globalVars.at(i);
+        lines << QStringLiteral("%1|%2|%3|%4").arg(gameToQt(v->name)).arg(v->kind).arg(v->value).arg(gameToQt(v->valueText));
+    }
+    QCOMPARE(lines, QStringList({"keep|0|3|3", "new_name|1|0|x", "new_variable_0001|1|0|", "to_number|0|21|21",
+                                 "value|1|0|b c"}));
+    QCOMPARE(back->localVars.count(), 1u);
+}
+
+QTEST_MAIN(VariablesPageTest)
+#include "variables_test.moc"

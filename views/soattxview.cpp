@@ -1,0 +1,375 @@
+#include "soattxview.h"
+
+#include "dvar.h"
+#include "gametext.h"
+#include "pagefactory.h"
+#include "reporteditors.h"
+#include "variablerules.h"
+#include "variablesui.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFocusEvent>
+
+namespace {
+constexpr uint32_t kColumnFormat = RVCF_TEXT | RVCF_EX_TOOLTIP;
+constexpr uint32_t kDuplicateName = 61206;
+constexpr uint32_t kNothingFound = 61207;
+constexpr uint32_t kTooLong = 10113;
+
+QString typeText(bool isString)
+{
+    return gameToQt(varTypeText(isString));
+}
+
+QString tableText(uint32_t id)
+{
+    rString text;
+    text.loadString(id);
+    return gameToQt(text);
+}
+} // namespace
+
+CVariablesPage* createVariablesPage(dVarList& variables, CPageHost& host, QWidget* parent)
+{
+    return new CSoattxView(variables, host, parent);
+}
+
+CSoattxView::CSoattxView(dVarList& variables, CPageHost& host, QWidget* parent)
+    : CReportView(kStyle, parent), m_list(variables), m_host(host), m_ui(&CVariablesUi::standard())
+{
+}
+
+void CSoattxView::SetUi(CVariablesUi* ui)
+{
+    m_ui = ui ? ui : &CVariablesUi::standard();
+}
+
+void CSoattxView::OnInitialUpdate()
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    if (!m_initialised) {
+        ctrl.SetSortCallback(&CSoattxView::CompareCells, quintptr(&ctrl));
+        ctrl.InsertPaletteColor(0, qRgb(192, 216, 192));
+        ctrl.InsertPaletteColor(1, QApplication::palette().color(QPalette::Disabled, QPalette::Text).rgb());
+        ctrl.InsertPaletteColor(2, qRgb(192, 192, 208));
+        ctrl.InsertPaletteColor(3, qRgb(0, 64, 128));
+        const struct {
+            const char* title;
+            int width;
+            uint32_t align;
+        } columns[] = {{"Имя", 450, RVCF_LEFT}, {"Тип", 80, RVCF_LEFT}, {"Значение", 250, RVCF_RIGHT}};
+        for (int c = 0; c < 3; ++c) {
+            ReportColumnInfo info;
+            info.format = kColumnFormat | columns[c].align;
+            info.width = -1;
+            info.title = QString::fromUtf8(columns[c].title);
+            ctrl.AddColumn(c, info);
+            ctrl.SetColumnWidth(c, columns[c].width);
+        }
+        // The list font: 14-pixel characters of normal weight in the
+        // platform's user-interface face.
+        QFont font = QApplication::font();
+        font.setPixelSize(14);
+        font.setWeight(QFont::Normal);
+        font.setItalic(false);
+        font.setUnderline(false);
+        font.setStrikeOut(false);
+        ctrl.setFont(font);
+        for (int c = 0; c < 3; ++c)
+            ctrl.ShowColumn(c, c);
+        m_initialised = true;
+        ctrl.GetFlatHeader()->SetHeaderProperty(CFlatHeaderCtrl::tooltips, 1);
+    }
+    Fill();
+}
+
+int CSoattxView::insertRow(int index, dVar* var)
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    ReportItemInfo info;
+    info.mask = RVIM_LPARAM;
+    info.item = index;
+    info.data = quintptr(var);
+    const int item = ctrl.InsertItem(info);
+    ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
+    ctrl.SetItemText(item, typeColumn, typeText(!var->isNumber()));
+    ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
+    return item;
+}
+
+void CSoattxView::Fill()
+{
+    if (!m_initialised)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    ctrl.DeleteAllItems();
+    ctrl.SetRedraw(false);
+    for (uint32_t i = 0; i < m_list.count(); ++i)
+        insertRow(int(i), m_list.at(i));
+    ctrl.SetRedraw(true);
+    stateChanged();
+}
+
+int CSoattxView::CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr user)
+{
+    const auto* ctrl = reinterpret_cast<const CReportCtrl*>(user);
+    rString a, b;
+    qtToGame(ctrl->GetItemText(itemA, columnA), a);
+    qtToGame(ctrl->GetItemText(itemB, columnB), b);
+    const int r = a.compareNoCase(b.c_str());
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+// --- editing ---------------------------------------------------------------
+
+int CSoattxView::OnNotify(ReportNotify& record)
+{
+    switch (record.code) {
+    case RVN_BEGINITEMEDIT:
+        return beginEdit(record);
+    case RVN_ENDITEMEDIT:
+        endEdit(record);
+        return 1;  // the view writes accepted text into the cell itself
+    case RVN_SELECTIONCHANGED:
+        stateChanged();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CSoattxView::beginEdit(ReportNotify& record)
+{
+    if (record.column != typeColumn) {
+        m_editing = true;
+        stateChanged();
+        return 0;
+    }
+    CReportCtrl& ctrl = GetReportCtrl();
+    QRect area;
+    if (!ctrl.GetCellRect(record.item, record.column, area, 3))
+        return 0;  // the control's own edit box opens instead
+    auto* combo = new CReportComboCtrl(&ctrl, record.item, record.column, ctrl.viewport());
+    // Wider than the cell by 8 pixels each side and 2 pixels higher; the
+    // drop-down list finds its own room below.
+    combo->setGeometry(area.adjusted(-8, -2, 8, 0));
+    combo->setFont(ctrl.font());
+    combo->addItem(typeText(false));
+    combo->addItem(typeText(true));
+    const auto* var = reinterpret_cast<const dVar*>(record.data);
+    combo->setCurrentIndex(var && !var->isNumber() ? 1 : 0);
+    combo->show();
+    record.editor = combo;
+    m_editing = true;
+    stateChanged();
+    return 1;
+}
+
+bool CSoattxView::toGame(const QString& text, rString& out)
+{
+    QString why;
+    if (qtToGame(text, out, &why))
+        return true;
+    m_ui->message(this, QMessageBox::Warning, why);
+    return false;
+}
+
+void CSoattxView::tooLong(const rString& text)
+{
+    m_ui->message(this, QMessageBox::Warning, tableText(kTooLong).replace(QLatin1String("%s"), gameToQt(text)));
+}
+
+void CSoattxView::endEdit(const ReportNotify& record)
+{
+    m_editing = false;
+    stateChanged();
+    if (record.key == RVK_ESCAPE)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(record.item));
+    rString text;
+    if (!var || !toGame(record.text, text))
+        return;
+    VarEdit result = VarEdit::unchanged;
+    switch (record.column) {
+    case nameColumn:
+        result = renameVariable(m_list, *var, text);
+        if (result == VarEdit::duplicateName)
+            m_ui->message(this, QMessageBox::Critical, tableText(kDuplicateName));
+        else if (result == VarEdit::accepted)
+            ctrl.SetItemText(record.item, nameColumn, gameToQt(var->name));
+        break;
+    case typeColumn:
+        result = retypeVariable(*var, text);
+        if (result == VarEdit::badType)
+            m_ui->beep();
+        if (result == VarEdit::accepted) {
+            ctrl.SetItemText(record.item, typeColumn, typeText(!var->isNumber()));
+            if (var->isNumber())
+                ctrl.SetItemText(record.item, valueColumn, gameToQt(var->valueText));
+        }
+        break;
+    case valueColumn:
+        result = setVariableValue(*var, text);
+        if (result == VarEdit::notANumber)
+            m_ui->beep();
+        else if (result == VarEdit::accepted)
+            ctrl.SetItemText(record.item, valueColumn, gameToQt(var->valueText));
+        break;
+    default:
+        break;
+    }
+    if (result == VarEdit::tooLong)
+        tooLong(text);
+    if (result == VarEdit::accepted)
+        modified();
+}
+
+// --- commands --------------------------------------------------------------
+
+bool CSoattxView::isCommandEnabled(Command command) const
+{
+    if (!IsCreated() || m_editing)
+        return false;
+    const CReportCtrl& ctrl = GetReportCtrl();
+    switch (command) {
+    case addVariable:
+        return true;
+    case deleteVariable:
+        return ctrl.GetItemCount() > 0 && ctrl.GetFirstSelectedItem() >= 0;
+    case findVariable:
+    case exportVariables:
+        return ctrl.GetItemCount() > 0;
+    }
+    return false;
+}
+
+void CSoattxView::runCommand(Command command)
+{
+    if (!isCommandEnabled(command))
+        return;
+    switch (command) {
+    case addVariable: Add(); break;
+    case deleteVariable: Delete(); break;
+    case findVariable: Find(); break;
+    case exportVariables: Export(); break;
+    }
+}
+
+void CSoattxView::Add()
+{
+    rString name;
+    if (!m_initialised || !newVariableName(m_list, name))
+        return;
+    auto* var = new dVar(name.c_str(), dVar::string, "");
+    if (!m_list.insert(var)) {
+        delete var;
+        return;
+    }
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int selected = ctrl.GetFirstSelectedItem();
+    const int item = insertRow(selected >= 0 ? selected + 1 : 0, var);
+    ctrl.SelectItem(item, false);
+    ctrl.EnsureVisible(item, true);
+    ctrl.viewport()->repaint();
+    modified();
+    stateChanged();
+}
+
+void CSoattxView::Delete()
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int item = ctrl.GetFirstSelectedItem();
+    if (item < 0)
+        return;
+    auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(item));
+    // The row goes first, so that no row ever holds a freed variable.
+    ctrl.DeleteItem(item);
+    if (var)
+        m_list.removeAndFree(var);
+    if (ctrl.GetItemCount() > 0)
+        ctrl.SelectItem(std::min(item, ctrl.GetItemCount() - 1), false);
+    modified();
+    stateChanged();
+}
+
+void CSoattxView::Find()
+{
+    QString text = gameToQt(m_lastSearch);
+    if (!m_ui->askFindText(this, text))
+        return;
+    rString game;
+    if (!toGame(text, game))
+        return;
+    m_lastSearch = game;
+    CReportCtrl& ctrl = GetReportCtrl();
+    ReportFindInfo find;
+    find.flags = RVFI_TEXT | RVFI_PARTIAL | RVFI_WRAP;
+    find.text = text;
+    const int selected = ctrl.GetFirstSelectedItem();
+    const int found = ctrl.FindItem(find, nameColumn, selected >= 0 ? selected : -1);
+    if (found < 0) {
+        m_ui->message(this, QMessageBox::Warning, tableText(kNothingFound));
+        return;
+    }
+    ctrl.SelectItem(found, false);
+    ctrl.SetFocusCell(ctrl.GetRowFromItem(found), ctrl.ColumnToPosition(nameColumn));
+    ctrl.EnsureVisible(found, true);
+    stateChanged();
+}
+
+void CSoattxView::Export()
+{
+    const QString path = m_ui->askExportPath(this);
+    if (path.isEmpty())
+        return;
+    if (!::exportVariables(m_list, QFile::encodeName(path).constData()))
+        m_ui->message(this, QMessageBox::Warning,
+                      QStringLiteral("Не удалось записать файл «%1». Список переменных не экспортирован.").arg(path));
+}
+
+void CSoattxView::RefreshManagedNames(const rCollection& names)
+{
+    if (!m_initialised)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    for (uint32_t i = 0; i < names.count(); ++i) {
+        const auto* name = static_cast<const rString*>(names.at(i));
+        dVar* var = name ? m_list.find(name->c_str()) : nullptr;
+        if (!var)
+            continue;
+        ReportFindInfo find;
+        find.flags = RVFI_TEXT;
+        find.text = gameToQt(var->name);
+        const int item = ctrl.FindItem(find, nameColumn, -1);
+        if (item >= 0)
+            ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
+        else if (var->value != 0)
+            insertRow(0, var);
+    }
+    stateChanged();
+}
+
+void CSoattxView::focusInEvent(QFocusEvent* e)
+{
+    CReportView::focusInEvent(e);
+    CReportCtrl& ctrl = GetReportCtrl();
+    if (!m_initialised || ctrl.GetItemCount() == 0 || ctrl.GetFirstSelectedItem() >= 0)
+        return;
+    // The selection and the focus cell both go to the first row on screen,
+    // so that typing edits the row that shows as selected.
+    ctrl.SelectItem(ctrl.GetItemFromRow(0), false);
+    ctrl.SetFocusCell(0, ctrl.ColumnToPosition(valueColumn));
+    stateChanged();
+}
+
+void CSoattxView::modified()
+{
+    m_host.markModified();
+}
+
+void CSoattxView::stateChanged()
+{
+    m_host.commandStateChanged();
+}
