@@ -211,16 +211,19 @@ private slots:
         QVERIFY(doc->hasSave());
     }
 
-    void withoutPagesTheStripsStayEmpty()
+    void theRealPagesAreBuiltAndSaved()
     {
         CVeskSaveEditorDoc plainDoc;
         CVeskDocManager plainManager(plainDoc, qs(dir->path()));
-        CMainFrame plain;  // the views layer's functions; pages that do not exist yet answer null
+        CMainFrame plain;  // the views layer's own pages
         plain.attach(plainDoc, plainManager);
         QVERIFY(plainManager.OpenDocumentFile(qs(one)));
+        QVERIFY(plain.partyStrip()->count() > 0);
+        QCOMPARE(plain.locationsStrip()->tabText(0), QStringLiteral("Общие ограничения"));
+        QCOMPARE(plain.variablesStrip()->count(), 2);
         plain.outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
-        QVERIFY(!plain.activeVariablesPage());
-        QVERIFY(!plain.action(CMainFrame::idAddVariable)->isEnabled());
+        QVERIFY(plain.activeVariablesPage());
+        QVERIFY(plain.action(CMainFrame::idAddVariable)->isEnabled());
         QVERIFY(plainDoc.OnSaveDocument());
     }
 
