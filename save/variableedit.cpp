@@ -125,12 +125,17 @@ VarEditResult applyValue(dVar& var, const char* text)
 }
 } // namespace
 
-const char* variableKindText(const dVar& var)
+const char* variableKindText(uint32_t kind)
 {
     // Windows-1251 bytes of "Строка" and "Число".
     static const char kString[] = "\xD1\xF2\xF0\xEE\xEA\xE0";
     static const char kNumber[] = "\xD7\xE8\xF1\xEB\xEE";
-    return var.kind != 0 ? kString : kNumber;
+    return kind != 0 ? kString : kNumber;
+}
+
+const char* variableKindText(const dVar& var)
+{
+    return variableKindText(var.kind);
 }
 
 VarEditResult renameVariable(dVarList& list, dVar& var, const char* newName)

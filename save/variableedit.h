@@ -34,6 +34,7 @@ struct VarEditResult {
 // The type column's text of a variable: "Строка" for any non-zero kind,
 // "Число" for 0 (Windows-1251).
 const char* variableKindText(const dVar& var);
+const char* variableKindText(uint32_t kind);
 
 // Renames var, a member of list. The new name is trimmed of leading and
 // trailing bytes up to 32; the same name changes nothing; a name another

@@ -4,7 +4,7 @@
 #include "gametext.h"
 #include "pagefactory.h"
 #include "reporteditors.h"
-#include "variablerules.h"
+#include "variableedit.h"
 #include "variablesui.h"
 
 #include <QApplication>
@@ -17,9 +17,21 @@ constexpr uint32_t kDuplicateName = 61206;
 constexpr uint32_t kNothingFound = 61207;
 constexpr uint32_t kTooLong = 10113;
 
-QString typeText(bool isString)
+QString typeText(uint32_t kind)
 {
-    return gameToQt(varTypeText(isString));
+    return gameToQt(variableKindText(kind));
+}
+
+// The kind a type cell's text names; false for any other text.
+bool kindFromTypeText(const rString& text, dVar::Kind& kind)
+{
+    if (text == variableKindText(dVar::number))
+        kind = dVar::number;
+    else if (text == variableKindText(dVar::string))
+        kind = dVar::string;
+    else
+        return false;
+    return true;
 }
 
 QString tableText(uint32_t id)
@@ -93,7 +105,7 @@ int CSoattxView::insertRow(int index, dVar* var)
     info.data = quintptr(var);
     const int item = ctrl.InsertItem(info);
     ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
-    ctrl.SetItemText(item, typeColumn, typeText(!var->isNumber()));
+    ctrl.SetItemText(item, typeColumn, typeText(var->kind));
     ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
     return item;
 }
@@ -155,8 +167,8 @@ int CSoattxView::beginEdit(ReportNotify& record)
     // drop-down list finds its own room below.
     combo->setGeometry(area.adjusted(-8, -2, 8, 0));
     combo->setFont(ctrl.font());
-    combo->addItem(typeText(false));
-    combo->addItem(typeText(true));
+    combo->addItem(typeText(dVar::number));
+    combo->addItem(typeText(dVar::string));
     const auto* var = reinterpret_cast<const dVar*>(record.data);
     combo->setCurrentIndex(var && !var->isNumber() ? 1 : 0);
     combo->show();
@@ -191,38 +203,44 @@ void CSoattxView::endEdit(const ReportNotify& record)
     rString text;
     if (!var || !toGame(record.text, text))
         return;
-    VarEdit result = VarEdit::unchanged;
+    VarEditResult result;
     switch (record.column) {
     case nameColumn:
-        result = renameVariable(m_list, *var, text);
-        if (result == VarEdit::duplicateName)
+        result = renameVariable(m_list, *var, text.c_str());
+        if (result.reason == VarEditResult::duplicateName)
             m_ui->message(this, QMessageBox::Critical, tableText(kDuplicateName));
-        else if (result == VarEdit::accepted)
+        else if (result.changed())
             ctrl.SetItemText(record.item, nameColumn, gameToQt(var->name));
         break;
-    case typeColumn:
-        result = retypeVariable(*var, text);
-        if (result == VarEdit::badType)
+    case typeColumn: {
+        // The control's own edit box opens here when the combo box could not
+        // be made: only the two type names are taken from it.
+        dVar::Kind kind;
+        if (!kindFromTypeText(text, kind)) {
             m_ui->beep();
-        if (result == VarEdit::accepted) {
-            ctrl.SetItemText(record.item, typeColumn, typeText(!var->isNumber()));
+            return;
+        }
+        result = retypeVariable(*var, kind);
+        if (result.changed()) {
+            ctrl.SetItemText(record.item, typeColumn, typeText(var->kind));
             if (var->isNumber())
                 ctrl.SetItemText(record.item, valueColumn, gameToQt(var->valueText));
         }
         break;
+    }
     case valueColumn:
-        result = setVariableValue(*var, text);
-        if (result == VarEdit::notANumber)
+        result = setVariableValue(*var, text.c_str());
+        if (result.reason == VarEditResult::notANumber || result.reason == VarEditResult::outOfRange)
             m_ui->beep();
-        else if (result == VarEdit::accepted)
+        else if (result.changed())
             ctrl.SetItemText(record.item, valueColumn, gameToQt(var->valueText));
         break;
     default:
         break;
     }
-    if (result == VarEdit::tooLong)
+    if (result.reason == VarEditResult::tooLong)
         tooLong(text);
-    if (result == VarEdit::accepted)
+    if (result.changed())
         modified();
 }
 
@@ -259,14 +277,9 @@ void CSoattxView::runCommand(Command command)
 
 void CSoattxView::Add()
 {
-    rString name;
-    if (!m_initialised || !newVariableName(m_list, name))
+    dVar* var = nullptr;
+    if (!m_initialised || !::addVariable(m_list, &var).changed())
         return;
-    auto* var = new dVar(name.c_str(), dVar::string, "");
-    if (!m_list.insert(var)) {
-        delete var;
-        return;
-    }
     CReportCtrl& ctrl = GetReportCtrl();
     const int selected = ctrl.GetFirstSelectedItem();
     const int item = insertRow(selected >= 0 ? selected + 1 : 0, var);
@@ -324,7 +337,7 @@ void CSoattxView::Export()
     const QString path = m_ui->askExportPath(this);
     if (path.isEmpty())
         return;
-    if (!::exportVariables(m_list, QFile::encodeName(path).constData()))
+    if (::exportVariables(m_list, QFile::encodeName(path).constData()).refused())
         m_ui->message(this, QMessageBox::Warning,
                       QStringLiteral("Не удалось записать файл «%1». Список переменных не экспортирован.").arg(path));
 }

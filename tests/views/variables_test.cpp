@@ -10,7 +10,6 @@
 #include "savefile.h"
 #include "scratchdir.h"
 #include "soattxview.h"
-#include "variablerules.h"
 #include "variablesui.h"
 
 #include <QComboBox>
