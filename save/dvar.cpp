@@ -7,30 +7,34 @@
 #include <cctype>
 #include <cstring>
 
-uint32_t parseUnsigned32(const char* text)
+LeadingDecimal scanLeadingDecimal(const char* text, uint64_t cap)
 {
+    LeadingDecimal n;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
-    bool negative = false;
     if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    uint64_t v = 0;
-    bool overflow = false;
-    bool any = false;
+        n.negative = *p++ == '-';
     for (; *p >= '0' && *p <= '9'; ++p) {
-        any = true;
-        v = v * 10 + (*p - '0');
-        if (v > 0xFFFFFFFFull) {
-            overflow = true;
-            v = 0xFFFFFFFFull;
+        n.digits = true;
+        n.magnitude = n.magnitude * 10 + (*p - '0');
+        if (n.magnitude > cap) {
+            n.overflow = true;
+            n.magnitude = cap;
         }
     }
-    if (!any)
+    return n;
+}
+
+uint32_t parseUnsigned32(const char* text)
+{
+    const LeadingDecimal n = scanLeadingDecimal(text, 0xFFFFFFFFull);
+    if (!n.digits)
         return 0;
-    if (overflow)
+    if (n.overflow)
         return 0xFFFFFFFFu;
-    return negative ? uint32_t(0u - uint32_t(v)) : uint32_t(v);
+    const uint32_t v = uint32_t(n.magnitude);
+    return n.negative ? 0u - v : v;
 }
 
 namespace {

@@ -14,6 +14,18 @@ constexpr uint32_t kMaxSaveString = 63;
 // largest value on overflow, a minus sign negating modulo 2^32.
 uint32_t parseUnsigned32(const char* text);
 
+// The decimal number at the start of a text as the C library's readers see
+// it: leading blanks, an optional sign, then digits. The value readers
+// (parseUnsigned32, the variables page's "%d") each judge it by their own
+// range.
+struct LeadingDecimal {
+    bool digits = false;     // at least one digit follows the blanks and sign
+    bool negative = false;
+    bool overflow = false;   // the digits went past the cap
+    uint64_t magnitude = 0;  // the number without its sign, at most the cap
+};
+LeadingDecimal scanLeadingDecimal(const char* text, uint64_t cap);
+
 class dVar : public rObject {
 public:
     enum Kind : uint32_t { number = 0, string = 1 };

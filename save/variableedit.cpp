@@ -67,26 +67,12 @@ enum class Parse { ok, none, range };
 // A decimal integer at the start of text, as "%d" reads it.
 Parse readLeadingInteger(const char* text, int32_t& out)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
-        ++p;
-    bool negative = false;
-    if (*p == '+' || *p == '-')
-        negative = *p++ == '-';
-    if (*p < '0' || *p > '9')
+    const LeadingDecimal n = scanLeadingDecimal(text, 1ULL + INT_MAX);
+    if (!n.digits)
         return Parse::none;
-    long long v = 0;
-    bool overflow = false;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + (*p - '0');
-        if (v > 1LL + INT_MAX) {
-            overflow = true;
-            v = 1LL + INT_MAX;
-        }
-    }
-    if (negative)
-        v = -v;
-    if (overflow || v > INT_MAX || v < INT_MIN)
+    const auto magnitude = static_cast<long long>(n.magnitude);
+    const long long v = n.negative ? -magnitude : magnitude;
+    if (n.overflow || v > INT_MAX || v < INT_MIN)
         return Parse::range;
     out = int32_t(v);
     return Parse::ok;
