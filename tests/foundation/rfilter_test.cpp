@@ -1,4 +1,5 @@
 #include "rcdstrm.h"
+#include "codepagetext.h"
 #include "rcodepage.h"
 #include "rdosstrm.h"
 #include "rfndstrm.h"
@@ -139,21 +140,6 @@ const char* kRussianText =
     "становились всё громче, и даже самые беспечные жители начинали запасать хлеб и соль. "
     "Вечером в трактире говорили только об этом, и хозяин, пожилой человек с седой бородой, "
     "качал головой и повторял, что в молодости видел такое уже не раз.";
-
-std::string toDos(const std::string& windows)
-{
-    std::string out;
-    for (char c : windows) {
-        uint8_t byte = uint8_t(c);
-        for (int d = 0x80; d < 0x100 && byte >= 0x80; ++d)
-            if (cp866ToCp1251(uint8_t(d)) == byte && (d < 0xB0 || d >= 0xE0)) {
-                byte = uint8_t(d);
-                break;
-            }
-        out += char(byte);
-    }
-    return out;
-}
 
 bool detectDos(const std::string& bytes)
 {

@@ -1,3 +1,4 @@
+#include "codepagetext.h"
 #include "rcodepage.h"
 #include "rinifile.h"
 #include "scratchdir.h"
@@ -6,28 +7,6 @@
 #include <string>
 
 namespace {
-
-std::string win(const char* utf8)
-{
-    std::string out;
-    EXPECT_TRUE(utf8ToCp1251(utf8, out));
-    return out;
-}
-
-std::string toDos(const std::string& windows)
-{
-    std::string out;
-    for (char c : windows) {
-        uint8_t byte = uint8_t(c);
-        for (int d = 0x80; d < 0x100 && byte >= 0x80; ++d)
-            if (cp866ToCp1251(uint8_t(d)) == byte && (d < 0xB0 || d >= 0xE0)) {
-                byte = uint8_t(d);
-                break;
-            }
-        out += char(byte);
-    }
-    return out;
-}
 
 class IniFile : public ::testing::Test {
 protected:

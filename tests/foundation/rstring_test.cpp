@@ -1,3 +1,4 @@
+#include "codepagetext.h"
 #include "rcodepage.h"
 #include "rstring.h"
 
@@ -5,14 +6,6 @@
 #include <string>
 
 namespace {
-
-// Windows-1251 bytes of UTF-8 test text.
-std::string win(const char* utf8)
-{
-    std::string out;
-    EXPECT_TRUE(utf8ToCp1251(utf8, out)) << utf8;
-    return out;
-}
 
 TEST(String, GrowsOnceByItsDelta)
 {
