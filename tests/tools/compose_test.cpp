@@ -12,17 +12,6 @@ using namespace samplegen;
 
 namespace {
 
-Bytes locatorBytes(const std::string& id) {
-    // 01, length, identifier, 00, two zero words
-    Bytes b(14 + id.size(), 0);
-    b[0] = 1;
-    b[1] = static_cast<uint8_t>(id.size());
-    std::copy(id.begin(), id.end(), b.begin() + 5);
-    return b;
-}
-
-const Bytes kMarker = {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0};
-
 MapEntry human(const std::string& id, uint64_t seed) {
     MapEntry e;
     e.humanId = id;
@@ -106,7 +95,7 @@ TEST(ComposeMap, ReportedOffsetsHoldTheirPiecesAndNothingElseLooksLikeThem) {
         for (size_t i = 0; i < sc.entries.size(); ++i) {
             const MapEntry& e = sc.entries[i];
             SCOPED_TRACE(e.humanId);
-            std::vector<size_t> found = walk::occurrences(d, locatorBytes(e.humanId));
+            std::vector<size_t> found = walk::occurrences(d, walk::locatorOf(e.humanId));
             if (e.placeLocator) {
                 EXPECT_EQ(found, std::vector<size_t>{m.locatorOffsets[i]});
                 if (e.locatorAt) {
@@ -153,14 +142,15 @@ TEST(ComposeMap, ReportedOffsetsHoldTheirPiecesAndNothingElseLooksLikeThem) {
         for (const MapEntry& e : sc.entries) decoys += e.decoysBefore.size() + e.decoysBetween.size();
         EXPECT_EQ(m.decoyOffsets.size(), decoys);
         for (size_t off : m.decoyOffsets)
-            if (std::equal(kMarker.begin(), kMarker.end(), d.begin() + static_cast<long>(off))) markers.push_back(off);
+            if (std::equal(walk::kRecordMarker.begin(), walk::kRecordMarker.end(), d.begin() + static_cast<long>(off)))
+                markers.push_back(off);
         EXPECT_EQ(markers.size(), [&] {
             size_t complete = 0;
             for (const MapEntry& e : sc.entries) complete += e.character.has_value();
             return complete + decoysWithMarker;
         }());
         std::sort(markers.begin(), markers.end());
-        EXPECT_EQ(walk::occurrences(d, kMarker), markers) << "markers only where records were placed";
+        EXPECT_EQ(walk::occurrences(d, walk::kRecordMarker), markers) << "markers only where records were placed";
 
         bool cut = !sc.entries.empty() && sc.entries.back().cutRecordTo.has_value();
         if (!cut && sc.size > 0) {
@@ -225,8 +215,8 @@ TEST(Filler, LooksLikeObjectDataButHidesReservedIdentifiers) {
             EXPECT_NE(name, "idle");
             EXPECT_TRUE(humanName(name).empty()) << name;
         }
-        EXPECT_TRUE(walk::occurrences(guarded, kMarker).empty());
-        EXPECT_TRUE(walk::occurrences(free, kMarker).empty());
+        EXPECT_TRUE(walk::occurrences(guarded, walk::kRecordMarker).empty());
+        EXPECT_TRUE(walk::occurrences(free, walk::kRecordMarker).empty());
     }
     EXPECT_GT(unreservedHits, 0u) << "without reservation such entries do occur, so the check above means something";
 }

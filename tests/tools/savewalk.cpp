@@ -208,6 +208,8 @@ bool readList(Cursor& c, int32_t& count, std::vector<Var>& vars) {
     return true;
 }
 
+}  // namespace
+
 Bytes locatorOf(const std::string& id) {
     // 01, length, identifier, 00, two zero words
     Bytes b(14 + id.size(), 0);
@@ -217,9 +219,7 @@ Bytes locatorOf(const std::string& id) {
     return b;
 }
 
-const Bytes kMarker = {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0};
-
-}  // namespace
+const Bytes kRecordMarker = {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0};
 
 Loaded load(const Bytes& file, const std::map<std::string, std::string>& humans) {
     Loaded r;
@@ -259,7 +259,7 @@ Loaded load(const Bytes& file, const std::map<std::string, std::string>& humans)
             // Markers from the locator on; a rejected one is skipped whole.
             size_t from = loc[0];
             for (;;) {
-                std::vector<size_t> m = occurrences(r.currentMap, kMarker, from);
+                std::vector<size_t> m = occurrences(r.currentMap, kRecordMarker, from);
                 if (m.empty()) break;
                 std::optional<Record> rec = recordAt(r.currentMap, m[0]);
                 if (rec && fold(rec->name) == fold(expected)) {
@@ -267,7 +267,7 @@ Loaded load(const Bytes& file, const std::map<std::string, std::string>& humans)
                     r.characterOffsets.push_back(m[0]);
                     break;
                 }
-                from = m[0] + kMarker.size();
+                from = m[0] + kRecordMarker.size();
             }
         }
     }

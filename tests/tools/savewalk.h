@@ -122,6 +122,12 @@ Loaded load(const Bytes& file, const std::map<std::string, std::string>& humans)
 // Every offset of needle in hay (plain scan, overlapping ones included).
 std::vector<size_t> occurrences(const Bytes& hay, const Bytes& needle, size_t from = 0);
 
+// The map-data entry that places the human `id`: 01, length, identifier, 00
+// and two zero words.
+Bytes locatorOf(const std::string& id);
+// The string "extmrob" as it stands at the start of a character record.
+extern const Bytes kRecordMarker;
+
 // A minimal INI reader for the shipped settings file: section -> key -> value,
 // keys as written, first of equal keys (without case) kept. Also reports keys
 // that repeat within a section.
