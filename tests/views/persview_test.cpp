@@ -60,6 +60,12 @@ struct Sheet {
         field->selectAll();
         QTest::keyClicks(field, text);
     }
+    // Empties a field by keyboard, leaving the edit open.
+    static void empty(CNumberField* field)
+    {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+    }
 
     dPers pers;
     FakeHost host;
@@ -156,8 +162,7 @@ void PersViewTest::badEntryIsAnsweredAndRestored()
 
     // Empty: allowed while retyping, answered when editing ends.
     sheet.messages.clear();
-    money->selectAll();
-    QTest::keyClick(money, Qt::Key_Backspace);
+    Sheet::empty(money);
     QCOMPARE(money->text(), QString());
     QVERIFY(sheet.messages.isEmpty());
     QCOMPARE(sheet.pers.money, -1);
@@ -168,16 +173,14 @@ void PersViewTest::badEntryIsAnsweredAndRestored()
 
     // Retyping after clearing is an ordinary edit.
     sheet.messages.clear();
-    money->selectAll();
-    QTest::keyClick(money, Qt::Key_Backspace);
+    Sheet::empty(money);
     QTest::keyClicks(money, "42");
     QTest::keyClick(money, Qt::Key_Return);
     QCOMPARE(sheet.pers.money, 42);
     QVERIFY(sheet.messages.isEmpty());
 
     // Closing the sheet while a field is empty loses nothing and says nothing.
-    money->selectAll();
-    QTest::keyClick(money, Qt::Key_Backspace);
+    Sheet::empty(money);
     sheet.view.reset();
     QVERIFY(sheet.messages.isEmpty());
     QCOMPARE(sheet.pers.money, 42);
