@@ -18,11 +18,11 @@
 
 const char* const kAryanEastTitle = "Восточный район - 05.03.2024 - 14:07:09";
 
-void isolateSettings(const ScratchDir& dir)
+IsolatedSettings::IsolatedSettings()
 {
     CVeskSaveEditorApp::setIdentity(*QCoreApplication::instance());
     QSettings::setDefaultFormat(QSettings::IniFormat);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(dir.path()));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(m_dir.path()));
 }
 
 void setFileTime(const std::string& path, int64_t mtime)

@@ -16,9 +16,17 @@
 #include <string>
 #include <vector>
 
-// Points QSettings at a fresh folder and sets the editor's settings identity;
-// call once before any QSettings is used.
-void isolateSettings(const ScratchDir& dir);
+// A settings store of the suite's own: points QSettings at a fresh scratch
+// folder and sets the editor's settings identity. Held as a member of the
+// test object, it is made after the application object and before any test
+// uses QSettings.
+class IsolatedSettings {
+public:
+    IsolatedSettings();
+
+private:
+    ScratchDir m_dir;
+};
 
 // Writes a generated save to path, last written at mtime (seconds since 1970).
 void writeSaveFile(const std::string& path, uint64_t seed, int64_t mtime,

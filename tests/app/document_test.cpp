@@ -1,15 +1,12 @@
 // The document and the open flow: opening, failed opens, saving with its
 // backup, failed saves, the question before replacing a modified save, the
 // recent-file list.
-#include "apptestsupport.h"
 #include "appstrings.h"
 #include "dsave.h"
 #include "dvar.h"
-#include "mainframe.h"
+#include "editorsuite.h"
 #include "samplegen/broken.h"
 #include "savefile.h"
-#include "veskdocmanager.h"
-#include "vesksaveeditordoc.h"
 
 #include <QAction>
 #include <QMenu>
@@ -35,15 +32,9 @@ struct Message {
 
 Q_DECLARE_METATYPE(SaveStep)
 
-class DocumentTest : public QObject {
+class DocumentTest : public EditorSuite {
     Q_OBJECT
 
-    std::unique_ptr<ScratchDir> settingsDir;
-    std::unique_ptr<ScratchDir> dir;
-    std::unique_ptr<FakePages> pages;
-    std::unique_ptr<CVeskSaveEditorDoc> doc;
-    std::unique_ptr<CVeskDocManager> manager;
-    std::unique_ptr<CMainFrame> frame;
     std::vector<Message> messages;
     QStringList questions;
     QMessageBox::StandardButton answer = QMessageBox::Cancel;
@@ -61,12 +52,6 @@ class DocumentTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        settingsDir = std::make_unique<ScratchDir>();
-        isolateSettings(*settingsDir);
-    }
-
     void init()
     {
         dir = std::make_unique<ScratchDir>();
@@ -81,10 +66,8 @@ private slots:
         questions.clear();
         prompts = 0;
         promptAnswer.clear();
-        pages = std::make_unique<FakePages>();
-        doc = std::make_unique<CVeskSaveEditorDoc>();
+        wireEditor();
         doc->setErrorSink([this](const QString& text, const QString& reason) { messages.push_back({text, reason}); });
-        manager = std::make_unique<CVeskDocManager>(*doc, qs(dir->path()));
         manager->askToSave = [this](const QString& question) {
             questions << question;
             return answer;
@@ -96,17 +79,12 @@ private slots:
             fileName = promptAnswer;
             return true;
         };
-        frame = std::make_unique<CMainFrame>(pages->factory());
-        frame->attach(*doc, *manager);
     }
 
     void cleanup()
     {
         setSaveFaultHook(nullptr);
-        frame.reset();
-        manager.reset();
-        doc.reset();
-        pages.reset();
+        unwireEditor();
         QSettings().clear();
         dir.reset();
     }

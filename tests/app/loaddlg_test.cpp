@@ -36,8 +36,8 @@ samplegen::DemoOptions titled(const char* title)
 class LoadDialogTest : public QObject {
     Q_OBJECT
 
+    IsolatedSettings settingsStore;
     std::unique_ptr<ScratchDir> dir;
-    std::unique_ptr<ScratchDir> settingsDir;
 
     std::string saveFile(const char* folder, const char* name) const
     {
@@ -56,12 +56,6 @@ class LoadDialogTest : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        settingsDir = std::make_unique<ScratchDir>();
-        isolateSettings(*settingsDir);
-    }
-
     void init()
     {
         dir = std::make_unique<ScratchDir>();

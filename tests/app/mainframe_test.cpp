@@ -1,12 +1,9 @@
 // The main window: bars and menus, building the pages of a save (order,
 // labels, rebuilds), keeping the location and variables pages in step on tab
 // changes and before a save, and the variable commands of the active page.
-#include "apptestsupport.h"
 #include "dsave.h"
 #include "dvar.h"
-#include "mainframe.h"
-#include "veskdocmanager.h"
-#include "vesksaveeditordoc.h"
+#include "editorsuite.h"
 
 #include <QAction>
 #include <QMenuBar>
@@ -42,15 +39,9 @@ const QStringList kCityLabels{"Арийск", "Деревня людоедов",
 
 }  // namespace
 
-class MainFrameTest : public QObject {
+class MainFrameTest : public EditorSuite {
     Q_OBJECT
 
-    std::unique_ptr<ScratchDir> settingsDir;
-    std::unique_ptr<ScratchDir> dir;
-    std::unique_ptr<FakePages> pages;
-    std::unique_ptr<CVeskSaveEditorDoc> doc;
-    std::unique_ptr<CVeskDocManager> manager;
-    std::unique_ptr<CMainFrame> frame;
     std::string one, two;
 
     void open(const std::string& path)
@@ -67,12 +58,6 @@ class MainFrameTest : public QObject {
     FakeVariablesPage* globalsPage() const { return pages->variables.at(0); }
 
 private slots:
-    void initTestCase()
-    {
-        settingsDir = std::make_unique<ScratchDir>();
-        isolateSettings(*settingsDir);
-    }
-
     void init()
     {
         dir = std::make_unique<ScratchDir>();
@@ -85,23 +70,16 @@ private slots:
         p.humans = std::vector<std::string>{"hero", "pers_doc"};
         writeSaveFile(two, 32, 1'600'000'000, p);
 
-        pages = std::make_unique<FakePages>();
-        doc = std::make_unique<CVeskSaveEditorDoc>();
+        wireEditor();
         doc->setErrorSink([](const QString& text, const QString& reason) {
             QFAIL(qPrintable(text + " " + reason));
         });
-        manager = std::make_unique<CVeskDocManager>(*doc, qs(dir->path()));
         manager->askToSave = [](const QString&) { return QMessageBox::No; };
-        frame = std::make_unique<CMainFrame>(pages->factory());
-        frame->attach(*doc, *manager);
     }
 
     void cleanup()
     {
-        frame.reset();
-        manager.reset();
-        doc.reset();
-        pages.reset();
+        unwireEditor();
         dir.reset();
     }
 

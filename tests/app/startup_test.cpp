@@ -23,16 +23,10 @@
 class StartupTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<ScratchDir> settingsDir;
+    IsolatedSettings settingsStore;
     std::unique_ptr<ScratchDir> dir;
 
 private slots:
-    void initTestCase()
-    {
-        settingsDir = std::make_unique<ScratchDir>();
-        isolateSettings(*settingsDir);
-    }
-
     void init() { dir = std::make_unique<ScratchDir>(); }
 
     void cleanup()
