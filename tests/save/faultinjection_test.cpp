@@ -279,7 +279,18 @@ class KilledWhileSaving : public FaultInjection, public ::testing::WithParamInte
 
 TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
 {
-    std::unique_ptr<ScratchDir> ownWork;
+    // The helpers' temporary base: a scratch folder beside the save's, or one
+    // in /dev/shm, removed however the test ends.
+    struct ShmFolder {
+        std::string path;
+        ~ShmFolder()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                fs::remove_all(path, ignored);
+        }
+    } shmFolder;
+    std::unique_ptr<ScratchDir> besideTheSave;
     std::string work;
     if (GetParam()) {
         struct stat shm {}, saves {};
@@ -288,10 +299,10 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
             GTEST_SKIP() << "no second file system for temporary files";
         char pattern[] = "/dev/shm/vesk-test-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
-        work = pattern;
+        shmFolder.path = work = pattern;
     } else {
-        ownWork = std::make_unique<ScratchDir>();
-        work = ownWork->path();
+        besideTheSave = std::make_unique<ScratchDir>();
+        work = besideTheSave->path();
     }
     const size_t blocks = encoded.blockStarts.size();
 
@@ -345,8 +356,6 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
     std::cout << "[ killed   ] " << kills << " kills, " << saves << " saves finished, " << backupEqualsSave
               << " kills between backup and replace, " << leftBehind << " with files left beside the save, "
               << staleFolders << " work folders left until the next start\n";
-    if (GetParam())
-        fs::remove_all(work);
 }
 
 INSTANTIATE_TEST_SUITE_P(TemporaryFiles, KilledWhileSaving, ::testing::Values(false, true),
