@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -38,6 +39,24 @@ Save smallDemo(uint64_t seed)
     return demoSave(seed, o);
 }
 
+// The input of the savedata target: the humans, the decoded world data and
+// the decoded current map of a generated save.
+Bytes decodedParts(const Save& save)
+{
+    Bytes input;
+    putU8(input, uint8_t(save.humanIds.size()));
+    for (const std::string& id : save.humanIds) {
+        putU8(input, uint8_t(id.size()));
+        putText(input, id);
+    }
+    const Bytes world = worldData(save);
+    putU32(input, uint32_t(world.size()));
+    putBytes(input, world);
+    if (const auto current = currentMapIndex(save))
+        putBytes(input, save.maps[*current].data);
+    return input;
+}
+
 void saveSeeds(const fs::path& out, bool& ok)
 {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
@@ -47,14 +66,22 @@ void saveSeeds(const fs::path& out, bool& ok)
         ok = put(out / "saveload", name, encoded.bytes) && ok;
         // The header target needs the header and the world length only.
         ok = put(out / "saveheader", name, prefix(encoded.bytes, encoded.headerEnd + 4)) && ok;
+        ok = put(out / "savedata", name, decodedParts(save)) && ok;
         ok = put(out / "varlist", name + "-local", encodeVarList(save.localVars)) && ok;
         ok = put(out / "varlist", name + "-global", encodeVarList(save.globalVars)) && ok;
     }
+    std::set<Bytes> decodedSeen;
     for (const BrokenInfo& info : brokenKinds()) {
         const Save save = brokenSave(info.kind, 7);
         const EncodedSave encoded = encode(save);
         ok = put(out / "saveload", info.name, encoded.bytes) && ok;
         ok = put(out / "saveheader", info.name, prefix(encoded.bytes, encoded.headerEnd + 4)) && ok;
+        // Many kinds differ only in the header; their decoded parts are written once.
+        if (save.humanIds.size() <= 8 && !save.worldDataOverride && currentMapIndex(save)) {
+            const Bytes parts = decodedParts(save);
+            if (decodedSeen.insert(parts).second)
+                ok = put(out / "savedata", info.name, parts) && ok;
+        }
         if (info.kind == Broken::UnsortedDuplicateVars || info.kind == Broken::ZeroNegativeCounts
             || info.kind == Broken::Strings63 || info.kind == Broken::VarName64)
             ok = put(out / "varlist", info.name, encodeVarList(save.localVars, save.localCountOverride)) && ok;
