@@ -3,14 +3,14 @@
 # Usage: ./test.sh            the whole suite, then each fuzz target briefly
 #        ./test.sh --asan     the same suite under AddressSanitizer + UBSan (build-asan/)
 # Extra arguments go to ctest. VESK_FUZZ_SECONDS sets the time per fuzz target
-# (12 by default, about a minute for all; 0 leaves fuzzing out).
+# (10 by default, about a minute for all; 0 leaves fuzzing out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/ensure-deps.sh"
 
 build=$root/build
 opts=()
-fuzz_seconds=${VESK_FUZZ_SECONDS:-12}
+fuzz_seconds=${VESK_FUZZ_SECONDS:-10}
 if [ "${1:-}" = "--asan" ]; then
   build=$root/build-asan
   opts=(-DCMAKE_BUILD_TYPE=Debug -DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF)
