@@ -8,6 +8,15 @@ if(VESK_SANITIZE)
   target_link_options(vesk_options INTERFACE ${_vesk_san})
 endif()
 
+# Fuzz builds instrument every library for coverage and check memory and
+# undefined behaviour; the fuzz targets add the libFuzzer main.
+if(VESK_FUZZ)
+  set(_vesk_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                 -fno-sanitize-recover=undefined)
+  target_compile_options(vesk_options INTERFACE ${_vesk_fuzz})
+  target_link_options(vesk_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # vesk_add_library(<target> <sources...>): a static library of one layer.
 function(vesk_add_library target)
   add_library(${target} STATIC ${ARGN})

@@ -22,22 +22,19 @@ bool exists(const rString& path)
 }
 
 // Keeps the current file as the backup without ever taking it from its own
-// name: a second link to it, or a flushed copy where links are not possible.
+// name: a second link to it, or a flushed copy where links are not possible,
+// made under a staging name and renamed over the backup in one step, so that
+// a process killed half-way leaves the old backup or the new one, never none.
 bool keepBackup(const rString& path, const rString& backup)
 {
-    if (::unlink(backup.c_str()) != 0 && errno != ENOENT)
-        return false;
-    if (::link(path.c_str(), backup.c_str()) == 0)
-        return true;
     const rString partial = backup + ".partial";
     ::unlink(partial.c_str());
-    if (!copyFile(path.c_str(), partial.c_str()))
+    if (::link(path.c_str(), partial.c_str()) != 0 && !copyFile(path.c_str(), partial.c_str()))
         return false;
-    if (::rename(partial.c_str(), backup.c_str()) != 0) {
-        ::unlink(partial.c_str());
-        return false;
-    }
-    return true;
+    const bool renamed = ::rename(partial.c_str(), backup.c_str()) == 0;
+    // Renaming between two links of one file changes nothing and keeps both.
+    ::unlink(partial.c_str());
+    return renamed;
 }
 
 // The new file gets the permissions of the one it replaces, or those of a

@@ -1,0 +1,29 @@
+// Loads a whole save from a file with arbitrary content, with the shipped
+// settings file (the one beside the program) naming the humans.
+#include "dsave.h"
+#include "fuzzinput.h"
+#include "rinifile.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    applicationSettings();  // read once, before the first input
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const rString path = inputFile(data, size, "sav");
+    if (path.isEmpty())
+        return 0;
+    rDosStream file;
+    if (!file.open(path, omReadOnly))
+        return 0;
+    dSave save(path, 0);
+    if (save.Load(file)) {
+        rString text;
+        save.Describe(text, true);
+        for (uint32_t i = 0; i < save.characterCount(); ++i)
+            (void)save.character(i)->recordSize();
+    }
+    return 0;
+}
