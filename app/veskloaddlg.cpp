@@ -86,9 +86,10 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     grid->addWidget(description_, 2, 1);
     grid->setRowStretch(3, 1);
     grid->addLayout(buttons, 4, 1);
-    grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
-    resize(fontMetrics().averageCharWidth() * 60, fontMetrics().height() * 26);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, 2);
+    // Wide enough for typical save titles without a horizontal scroll bar.
+    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 28);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateDescription(); });
     connect(savesButton_, &QPushButton::clicked, this, [this] { FillList(kSavesMask); });
