@@ -62,7 +62,7 @@ public:
     const void* keyOf(const rObject* element) const override;
     int compare(const void* keyA, const void* keyB) const override;
 
-    dVar* at(uint32_t index) const { return static_cast<dVar*>(rCollection::at(index)); }
+    dVar* at(uint32_t index) const override { return static_cast<dVar*>(rCollection::at(index)); }
     dVar* find(const char* name) const;
     // Inserts in name order; false (the caller keeps the variable) when the
     // name is taken.
