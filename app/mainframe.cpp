@@ -323,6 +323,14 @@ void CMainFrame::StoreLocationViews()
         page->store();
 }
 
+void CMainFrame::CommitPendingEdits()
+{
+    if (!viewsBuilt_)
+        return;
+    for (CVariablesPage* page : variablesPages_)
+        page->commitEdit();
+}
+
 CEditorPage* CMainFrame::visiblePage() const
 {
     auto pick = [](const auto& pages, QTabWidget* strip) -> CEditorPage* {

@@ -43,6 +43,8 @@ public:
     void InitialUpdateViews();
     // Writes the state of the location pages into the global variables.
     void StoreLocationViews();
+    // Ends the in-place edits still open on the pages, applying their text.
+    void CommitPendingEdits();
 
     QTabWidget* outerStrip() const { return outer_; }
     QTabWidget* partyStrip() const { return party_; }

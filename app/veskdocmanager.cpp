@@ -46,6 +46,9 @@ bool CVeskDocManager::DoPromptFileName(QString& fileName)
 
 bool CVeskDocManager::SaveModified()
 {
+    // Text still being typed into a cell counts as an edit: it would be lost
+    // with the pages, unasked.
+    document_.commitPendingEdits();
     if (!document_.IsModified() || !document_.hasSave())
         return true;
     const QString question =

@@ -59,6 +59,7 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
 {
     if (!save_)
         return false;
+    commitPendingEdits();
     if (frame_)
         frame_->StoreLocationViews();
     if (!saveToFile(*save_, rPath(QFile::encodeName(path_).constData()))) {
@@ -68,6 +69,12 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
     SetModifiedFlag(false);
     UpdateTitle();
     return true;
+}
+
+void CVeskSaveEditorDoc::commitPendingEdits()
+{
+    if (frame_)
+        frame_->CommitPendingEdits();
 }
 
 void CVeskSaveEditorDoc::SetModifiedFlag(bool modified)

@@ -32,6 +32,10 @@ public:
     // (the previous file kept as "<name>.bak"). On failure shows 61205 with
     // the reason; the model stays modified.
     bool OnSaveDocument();
+    // Lets the frame end the in-place edits still open on its pages, so that
+    // typed text is in the model (and the modified flag) before a save or
+    // before the question whether to save.
+    void commitPendingEdits();
 
     dSave* save() const { return save_.get(); }
     bool hasSave() const { return save_ != nullptr; }

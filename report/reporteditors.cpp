@@ -32,8 +32,12 @@ template <class Widget>
 bool CReportInPlaceEditor<Widget>::event(QEvent* e)
 {
     // The editor wants every key while it runs: window shortcuts (Ctrl+F and
-    // the like) must not fire, and Tab must not move the focus on.
+    // the like) must not fire, and Tab must not move the focus on. Save is
+    // the exception: the user expects it to work while typing, and the save
+    // ends the edit first so that the typed text is saved with the rest.
     if (e->type() == QEvent::ShortcutOverride) {
+        if (static_cast<QKeyEvent*>(e)->matches(QKeySequence::Save))
+            return Widget::event(e);
         e->accept();
         return true;
     }

@@ -50,4 +50,8 @@ public:
     virtual void refreshManagedNames(const rCollection& names) = 0;
     virtual bool isCommandEnabled(Command command) const = 0;
     virtual void runCommand(Command command) = 0;
+    // Ends an in-place edit still open on the page, taking what was typed as
+    // if Enter had been pressed, so that it reaches the model (and marks the
+    // document modified) before the document is saved or replaced.
+    virtual void commitEdit() {}
 };

@@ -244,6 +244,12 @@ void CSoattxView::endEdit(const ReportNotify& record)
         modified();
 }
 
+void CSoattxView::commitEdit()
+{
+    if (IsCreated())
+        GetReportCtrl().EndEdit(true);
+}
+
 // --- commands --------------------------------------------------------------
 
 bool CSoattxView::isCommandEnabled(Command command) const

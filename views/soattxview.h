@@ -26,6 +26,7 @@ public:
     void refreshManagedNames(const rCollection& names) override { RefreshManagedNames(names); }
     bool isCommandEnabled(Command command) const override;
     void runCommand(Command command) override;
+    void commitEdit() override;
 
     void RefreshManagedNames(const rCollection& names);
     // Rebuilds the rows from the list.
