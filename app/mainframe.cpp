@@ -242,6 +242,7 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
 {
     viewsBuilt_ = false;
     activePage_ = nullptr;
+    shownOuterTab_ = -1;
     dSave* save = document.save();
 
     removePages(persPages_, party_);
@@ -312,6 +313,7 @@ void CMainFrame::InitialUpdateViews()
         page->initialUpdate();
     // The page in front serves the commands right away, without a first tab change.
     activePage_ = visiblePage();
+    shownOuterTab_ = outer_->currentIndex();
     refreshCommandState();
 }
 
@@ -319,6 +321,12 @@ void CMainFrame::StoreLocationViews()
 {
     if (!viewsBuilt_)
         return;
+    // The pages were stored when the variables tab was entered, and the
+    // variables pages may have changed those variables since: the pages take
+    // the newer values first, so that storing does not write older ones back.
+    if (shownOuterTab_ == variablesTab)
+        for (CLocationPage* page : locationPages_)
+            page->reload();
     for (CLocationPage* page : locationPages_)
         page->store();
 }
@@ -350,6 +358,7 @@ void CMainFrame::OnTabChanged()
     if (!viewsBuilt_ || outer_->currentIndex() < 0)
         return;
     StoreLocationViews();
+    shownOuterTab_ = outer_->currentIndex();
     CEditorPage* page = visiblePage();
     switch (outer_->currentIndex()) {
     case locationsTab:

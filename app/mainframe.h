@@ -97,5 +97,7 @@ private:
     std::vector<CVariablesPage*> variablesPages_;
     rCollection managedNames_;
     CEditorPage* activePage_ = nullptr;
+    // The outer tab the pages were last brought in step for; -1 before.
+    int shownOuterTab_ = -1;
     bool viewsBuilt_ = false;
 };

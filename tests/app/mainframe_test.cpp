@@ -205,6 +205,40 @@ private slots:
         QVERIFY(plainDoc.OnSaveDocument());
     }
 
+    // A location variable changed on the variables page stays changed when
+    // the user moves on and saves: the location pages, stored when the tab
+    // was entered, must not write their older state over it.
+    void variablesPageEditsOfLocationVariablesAreKept()
+    {
+        CVeskSaveEditorDoc plainDoc;
+        CVeskDocManager plainManager(plainDoc, qs(dir->path()));
+        CMainFrame plain;
+        plain.attach(plainDoc, plainManager);
+        QVERIFY(plainManager.OpenDocumentFile(qs(one)));
+        plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
+        plain.outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
+        // The last managed name belongs to a city page; the store on entering
+        // the variables tab made sure the variable exists.
+        const auto* name = static_cast<const rString*>(plain.managedNames().at(plain.managedNames().count() - 1));
+        dVar* var = plainDoc.save()->globalVars.find(name->c_str());
+        QVERIFY(var);
+        const int32_t edited = var->value == 0 ? 1 : 0;
+        // What the page's value edit does.
+        var->setValue(edited);
+        plainDoc.markModified();
+
+        plain.variablesStrip()->setCurrentIndex(1);
+        plain.outerStrip()->setCurrentIndex(CMainFrame::partyTab);
+        QVERIFY(plainDoc.OnSaveDocument());
+        CVeskSaveEditorDoc reread;
+        QVERIFY(reread.OnOpenDocument(qs(one)));
+        QCOMPARE(reread.save()->globalVars.find(name->c_str())->value, edited);
+
+        // And the city page shows the edited state when it is shown again.
+        plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
+        QCOMPARE(plainDoc.save()->globalVars.find(name->c_str())->value, edited);
+    }
+
     void tabChangesStoreAndRefreshThePages()
     {
         openOne();
