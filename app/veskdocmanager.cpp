@@ -35,6 +35,8 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
     CVeskLoadDlg dialog(saveFolder_, dialogParent_);
+    if (document_.hasSave())
+        dialog.setOpenSave(document_.pathName());
     if (dialog.exec() != QDialog::Accepted)
         return false;
     std::unique_ptr<dSave> chosen = dialog.takeChosenSave();

@@ -8,7 +8,9 @@
 #include "rsystem.h"
 
 #include <QButtonGroup>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QIcon>
@@ -201,6 +203,12 @@ void CVeskLoadDlg::OnDelete()
     const int row = list_->currentRow();
     dSave* save = saveAt(row);
     if (save) {
+        const QString file = QFile::decodeName(save->sourcePath.c_str());
+        if (!openSave_.isEmpty() && QFileInfo(file).canonicalFilePath() == QFileInfo(openSave_).canonicalFilePath()) {
+            deleteFailed(QStringLiteral("Сейв %1 открыт в редакторе, его нельзя удалить.").arg(QDir::toNativeSeparators(file)));
+            list_->setFocus();
+            return;
+        }
         // A deleted save is gone for good: ask first.
         if (!confirmDelete(list_->item(row)->text())) {
             list_->setFocus();

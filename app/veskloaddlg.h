@@ -26,6 +26,10 @@ public:
     // The chosen save (header only), after the dialog was accepted; the
     // caller owns it.
     std::unique_ptr<dSave> takeChosenSave();
+    // The file of the save open in the editor: it is not deleted, because a
+    // save of the editor copies parts of it and its edits could then never be
+    // saved.
+    void setOpenSave(const QString& path) { openSave_ = path; }
 
     // Refills the list from the folder with a mask such as "Save/*.sav".
     void FillList(const char* mask);
@@ -63,4 +67,5 @@ private:
     QPushButton* deleteButton_;
     QPushButton* closeButton_;
     std::unique_ptr<dSave> chosen_;
+    QString openSave_;
 };

@@ -166,6 +166,29 @@ private slots:
         QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
     }
 
+    // The save open in the editor stays: its edits could never be saved
+    // without the file they are written over.
+    void theOpenSaveIsNotDeleted()
+    {
+        writeThreeSaves();
+        CVeskLoadDlg dialog(qs(dir->path()));
+        dialog.setOpenSave(qs(dir->path() + "/Save/../Save/b.sav"));
+        bool asked = false;
+        QStringList failures;
+        dialog.confirmDelete = [&](const QString&) { return asked = true; };
+        dialog.deleteFailed = [&](const QString& message) { failures << message; };
+        dialog.deleteButton()->click();
+        QVERIFY(fileExists(saveFile("Save", "b.sav")));
+        QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
+        QVERIFY(!asked);
+        QCOMPARE(failures.size(), 1);
+
+        // Any other save still goes.
+        dialog.list()->setCurrentRow(1);
+        dialog.deleteButton()->click();
+        QVERIFY(!fileExists(saveFile("Save", "c.sav")));
+    }
+
     void loadOnAnEmptyListKeepsTheDialogOpen()
     {
         CVeskLoadDlg dialog(qs(dir->path()));
