@@ -14,10 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // What was read must be written again and read back to the same list.
     rMemoryStream out(0, 4096);
-    bool stored = out.writeU32(list.count());
-    for (uint32_t i = 0; stored && i < list.count(); ++i)
-        stored = list.at(i)->store(out);
-    if (!stored)
+    if (!list.store(out))
         return 0;
     out.seek(0, 0);
     dVarList again;
