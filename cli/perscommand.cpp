@@ -4,6 +4,7 @@
 // names: letter case aside, Cyrillic included.
 #include "commands.h"
 
+#include "characterfields.h"
 #include "gametext.h"
 
 #include <QRegularExpression>
@@ -14,57 +15,6 @@
 namespace cli {
 
 namespace {
-// A field of a character: a 32-bit number or a flag byte.
-struct Field {
-    int32_t* number = nullptr;
-    uint8_t* flag = nullptr;
-};
-
-// The index in name after prefix, when it is written plainly and below count.
-std::optional<int> indexAfter(const QString& name, QLatin1String prefix, int count)
-{
-    if (!name.startsWith(prefix))
-        return std::nullopt;
-    const QString digits = name.mid(prefix.size());
-    bool parsed = false;
-    const int index = digits.toInt(&parsed);
-    if (!parsed || index < 0 || index >= count || QString::number(index) != digits)
-        return std::nullopt;
-    return index;
-}
-
-std::optional<Field> fieldOf(dPers& pers, const QString& name)
-{
-    struct Named {
-        const char* name;
-        int32_t* field;
-    };
-    const Named numbers[] = {
-        {"money", &pers.money},
-        {"level", &pers.level},
-        {"experience", &pers.experience},
-        {"nextLevelExperience", &pers.nextLevelExperience},
-        {"skillPoints", &pers.skillPoints},
-        {"abilityPoints", &pers.abilityPoints},
-        {"strength", &pers.attributes[dPers::strength]},
-        {"agility", &pers.attributes[dPers::agility]},
-        {"perception", &pers.attributes[dPers::perception]},
-        {"intelligence", &pers.attributes[dPers::intelligence]},
-        {"impressiveness", &pers.attributes[dPers::impressiveness]},
-        {"health", &pers.attributes[dPers::health]},
-    };
-    for (const Named& n : numbers)
-        if (name == QLatin1String(n.name))
-            return Field{n.field, nullptr};
-    if (auto i = indexAfter(name, QLatin1String("skill"), dPers::kSkills))
-        return Field{&pers.skills[*i], nullptr};
-    if (auto i = indexAfter(name, QLatin1String("trait"), dPers::kTraits))
-        return Field{nullptr, &pers.traits[*i]};
-    if (auto i = indexAfter(name, QLatin1String("ability"), dPers::kAbilities))
-        return Field{nullptr, &pers.abilities[*i]};
-    return std::nullopt;
-}
-
 // An unsigned 32-bit decimal number, digits only, as the sheet's number edits take it.
 std::optional<uint32_t> unsigned32(const QString& text)
 {
@@ -90,9 +40,8 @@ dPers* characterNamed(const dSave& save, const rString& name)
 int persCommand(Request& request)
 {
     const QStringList& a = request.args;
-    dPers probe;
-    const std::optional<Field> probeField = fieldOf(probe, a[2]);
-    if (!probeField)
+    const int field = findCharacterField(a[2].toLatin1().constData());
+    if (field < 0 || a[2] != QLatin1String(characterFieldKey(field)))
         return refuse(request, QStringLiteral("Неизвестное поле персонажа «%1». Поля: money, level, experience, "
                                               "nextLevelExperience, skillPoints, abilityPoints, strength, agility, "
                                               "perception, intelligence, impressiveness, health, skill0–skill9, "
@@ -103,7 +52,7 @@ int persCommand(Request& request)
         return refuse(request,
                       QStringLiteral("Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).")
                           .arg(a[3]));
-    if (probeField->flag && *value > 1)
+    if (isCharacterFlag(field) && *value > 1)
         return refuse(request, QStringLiteral("Особенности и умения принимают только 0 или 1, а не «%1».").arg(a[3]));
     rString name;
     if (!gameArgument(request, a[1], name))
@@ -120,11 +69,7 @@ int persCommand(Request& request)
         return refuse(request, QStringLiteral("Персонажа «%1» в сохранении нет. Персонажи: %2.")
                                    .arg(a[1], names.join(QStringLiteral(", "))));
     }
-    const Field field = *fieldOf(*pers, a[2]);
-    if (field.flag)
-        *field.flag = uint8_t(*value);
-    else
-        *field.number = int32_t(*value);  // the same 32 bits, as the sheet stores them
+    setCharacterFieldValue(*pers, field, *value);
     return writeSave(request, *save);
 }
 
