@@ -379,6 +379,7 @@ void CMainFrame::refreshCommandState()
     CVariablesPage* page = activeVariablesPage();
     for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
         action(id)->setEnabled(page && page->isCommandEnabled(CVariablesPage::Command(id)));
+    refreshUndoActions();
 }
 
 void CMainFrame::runVariablesCommand(int id)
@@ -412,7 +413,11 @@ void CMainFrame::refreshUndoActions()
         action->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
         action->setToolTip(label);
     };
-    show(undo, commandTooltip(idEditUndo), stack.undoText(), stack.canUndo());
+    // Text typed into a cell is an edit to undo too, even before it is one
+    // on the stack: Undo commits it first.
+    CVariablesPage* page = activeVariablesPage();
+    const bool typing = page && page->hasPendingEdit();
+    show(undo, commandTooltip(idEditUndo), stack.undoText(), stack.canUndo() || typing);
     show(redo, commandTooltip(idEditRedo), stack.redoText(), stack.canRedo());
 }
 

@@ -26,4 +26,7 @@ public:
     // if Enter had been pressed, so that it reaches the model (as a command)
     // before the document is saved, replaced or an edit is undone.
     virtual void commitEdit() {}
+    // An in-place editor is open: what it holds becomes an edit when it
+    // closes (or when Undo commits it first).
+    virtual bool hasPendingEdit() const { return false; }
 };

@@ -30,6 +30,7 @@ public:
     bool isCommandEnabled(Command command) const override;
     void runCommand(Command command) override;
     void commitEdit() override;
+    bool hasPendingEdit() const override { return m_editing; }
 
     // Rebuilds the rows from the list.
     void Fill();
