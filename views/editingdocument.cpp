@@ -19,10 +19,9 @@ CEditingDocument::~CEditingDocument()
 void CEditingDocument::resetHistory()
 {
     ++typingSession_;
-    const bool wasModified = isModified();
+    // Clearing makes the stack clean, which announces the change of the
+    // modified state through cleanChanged.
     stack_.clear();
-    if (wasModified)
-        emit modifiedChanged(false);
 }
 
 void CEditingDocument::setCharacterField(dPers& pers, int field, uint32_t value)
