@@ -147,11 +147,12 @@ rString backupPathFor(const rString& path)
     return backup;
 }
 
-namespace {
 // A save reached through a symbolic link is written to the link's target, so
 // the link stays a link (a game folder linked elsewhere keeps working).
-rString resolvedTarget(const rString& path)
+rString resolvedSavePath(const rString& requested)
 {
+    rString path = rPath(requested.c_str());
+    path.normalise();
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
         return path;
@@ -163,6 +164,7 @@ rString resolvedTarget(const rString& path)
     return target;
 }
 
+namespace {
 // The backup's name must hold a plain file (or nothing): a link there would
 // carry the backup elsewhere, a folder would never take it.
 bool backupNameUsable(const rString& backup)
@@ -181,9 +183,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
 
 bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& options, SaveOutcome* outcome)
 {
-    rString path = rPath(requestedPath.c_str());
-    path.normalise();
-    path = resolvedTarget(path);
+    const rString path = resolvedSavePath(requestedPath);
     const rString backup = backupPathFor(path);
     const rArray<uint32_t> previousStarts(save.blockStarts);
     save.clearError();
@@ -194,7 +194,9 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     // unchanged to the replace.
     SaveFolderLock ownLock;
     const rString folder = saveFolderOf(path);
-    if (!options.heldLock || !options.heldLock->isHeld()) {
+    const bool lockHeld = options.heldLock && options.heldLock->isHeld()
+                       && options.heldLock->folder().compare(folder.c_str()) == 0;
+    if (!lockHeld) {
         switch (ownLock.acquire(folder, options.lockWaitMs)) {
         case SaveFolderLock::Result::locked:
             break;

@@ -7,6 +7,10 @@
 
 enum class SaveStep { TempFile, Write, Flush, Backup, Replace };
 
+// The file a save at path is written to: path made absolute and, when it is
+// a symbolic link, the link's target.
+rString resolvedSavePath(const rString& path);
+
 // "<path without extension>.bak".
 rString backupPathFor(const rString& path);
 
