@@ -5,7 +5,7 @@
 # Usage: scripts/check-package.sh [build-dir]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(realpath -m "${1:-$root/build}")
 deb=$("$root/scripts/package.sh" "$build" | tail -n 1)
 version=$(sed -n 's/^project(VeskSaveEditor VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 

@@ -4,7 +4,7 @@
 # The package lands in <build-dir>/package/; its name is printed last.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+build=$(realpath -m "${1:-$root/build}")
 "$root/scripts/ensure-deps.sh"
 "$root/scripts/build.sh" "$build"
 out=$build/package
