@@ -6,6 +6,7 @@
 #include "gametext.h"
 #include "rdirectory.h"
 #include "rsystem.h"
+#include "saveerrors.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStringList>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -67,6 +69,11 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     description_->setWordWrap(true);
     description_->setMinimumHeight(fontMetrics().height() * 5);
 
+    skipped_ = new QLabel(this);
+    skipped_->setTextFormat(Qt::PlainText);
+    skipped_->setWordWrap(true);
+    skipped_->hide();
+
     loadButton_ = new QPushButton(QStringLiteral("Загрузить"), this);
     loadButton_->setDefault(true);
     deleteButton_ = new QPushButton(QStringLiteral("Удалить"), this);
@@ -88,6 +95,7 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     grid->addWidget(description_, 2, 1);
     grid->setRowStretch(3, 1);
     grid->addLayout(buttons, 4, 1);
+    grid->addWidget(skipped_, 5, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     // Wide enough for typical save titles without a horizontal scroll bar.
@@ -145,14 +153,21 @@ void CVeskLoadDlg::FillList(const char* mask)
     }
 
     std::vector<dSave*> found;
+    QStringList skipped;
     const rString pattern = rPath(QFile::encodeName(folder_).constData()) + mask;
     rDirectory search(pattern, rDirectory::files);
     while (search.next()) {
         const rDirEntry& entry = search.entry();
-        // The header alone; a file that is not a readable save is left out.
-        if (dSave* save = readSaveHeader(search.fullPath(entry), entry.time.value()))
+        // The header alone; a file that is not a readable save is left out,
+        // one that is not even a readable file is named below the list.
+        rObject why;
+        if (dSave* save = readSaveHeader(search.fullPath(entry), entry.time.value(), &why))
             found.push_back(save);
+        else if (isFileOpenFailure(why.errorCode()))
+            skipped << recordedReason(why);
     }
+    skipped_->setText(skipped.join(QLatin1Char('\n')));
+    skipped_->setVisible(!skipped.isEmpty());
     std::stable_sort(found.begin(), found.end(),
                      [](const dSave* a, const dSave* b) { return a->creationWord > b->creationWord; });
 

@@ -1,10 +1,13 @@
 // list FOLDER: the saves of a folder as the load dialog lists them: every
 // "*.sav" file whose header reads, newest first by last-write time, one line
-// each: path, tab, title. Files that are not saves are left out.
+// each: path, tab, title. Files that are not saves are left out; one that
+// cannot be read as a file at all (a FIFO, a device, a link loop, no
+// permission) is named on stderr with the reason.
 #include "commands.h"
 
 #include "gametext.h"
 #include "rdirectory.h"
+#include "saveerrors.h"
 
 #include <QFileInfo>
 
@@ -26,8 +29,11 @@ int listCommand(Request& request)
     rDirectory search(pattern, rDirectory::files);
     while (search.next()) {
         const rDirEntry& entry = search.entry();
-        if (dSave* save = readSaveHeader(search.fullPath(entry), entry.time.value()))
+        rObject why;
+        if (dSave* save = readSaveHeader(search.fullPath(entry), entry.time.value(), &why))
             saves.emplace_back(save);
+        else if (isFileOpenFailure(why.errorCode()))
+            request.err << "vesk-save: " << reasonText(why) << '\n';
     }
     // Newest first; saves of the same time by path, so that the output does
     // not depend on the order the folder is read in.

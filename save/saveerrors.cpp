@@ -1,5 +1,10 @@
 #include "saveerrors.h"
 
+bool isFileOpenFailure(uint32_t code)
+{
+    return code >= erSaveNotFound && code <= erSaveOpenFailed;
+}
+
 bool errorCarriesSystemCode(uint32_t code)
 {
     switch (code) {

@@ -36,6 +36,10 @@ constexpr uint32_t erSaveTooLarge      = 0x040A278F;  // 10127 2 GiB or more: th
 constexpr uint32_t erSaveOpenFailed    = 0x040A2790;  // 10128 any other reason the file does not open
 constexpr uint32_t erSaveNoTempFolder  = 0x040A2791;  // 10129 no safe folder for temporary files
 
+// True for the codes of openSaveFile: the file itself could not be read as a
+// file (as opposed to a file that is not a save).
+bool isFileOpenFailure(uint32_t code);
+
 // Codes whose parameter is the system's error number (errno), so that the
 // reason can name the system's cause (a full disk, a missing permission).
 bool errorCarriesSystemCode(uint32_t code);
