@@ -1,7 +1,9 @@
 #include "vesksave.h"
 
+#include "appidentity.h"
 #include "commands.h"
 #include "rinifile.h"
+#include "settingslocation.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -61,6 +63,15 @@ QStringList markNegativeNumbers(const QStringList& arguments)
     return marked;
 }
 
+// The line of --help that names the settings file the tool would read.
+QString settingsFileText()
+{
+    const SettingsLocation location = findSettingsFile();
+    if (location.file.isEmpty())
+        return settingsNotFoundMessage(location) + QLatin1Char('\n');
+    return QStringLiteral("Файл настроек: %1\n").arg(location.file);
+}
+
 QString unmark(QString text)
 {
     if (text.startsWith(kValueMark))
@@ -107,32 +118,42 @@ QString helpText()
         "                                текущий файл сначала уходит в историю\n"
         "\n"
         "Параметры:\n"
-        "  --settings INI                файл настроек (по умолчанию VeskSaveEditor.ini рядом с программой)\n"
+        "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
         "  -h, --help                    эта справка\n"
+        "  --version                     версия программы\n"
         "\n"
         "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
         "остаётся рядом с расширением .bak, новый занимает его место.\n"
         "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
         "\n"
         "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается либо правка\n"
-        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n");
+        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n"
+        "\n"
+        "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
+        "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("vesk-save %1\n").arg(QLatin1String(appidentity::kVersion));
 }
 
 int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption help({"h", "help"}, "help");
+    const QCommandLineOption version("version", "version");
     const QCommandLineOption settings("settings", "settings file", "INI");
     const QCommandLineOption output({"o", "output"}, "output file", "OUT");
     const QCommandLineOption create("create", "kind of a new variable", "KIND");
     const QCommandLineOption wait("wait", "seconds to wait for another writer", "SECONDS");
     const QCommandLineOption first("first", "the first version in the history");
     const QCommandLineOption bak("bak", "the .bak file");
-    parser.addOptions({help, settings, output, create, wait, first, bak});
+    parser.addOptions({help, version, settings, output, create, wait, first, bak});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -142,7 +163,12 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
     if (parser.isSet(help)) {
-        out << helpText();
+        out << helpText() << settingsFileText();
+        out.flush();
+        return ok;
+    }
+    if (parser.isSet(version)) {
+        out << versionText();
         out.flush();
         return ok;
     }
@@ -195,6 +221,11 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         if (!file.isFile() || !file.isReadable())
             return usageError(request, QStringLiteral("файл настроек «%1» не читается.").arg(file.filePath()));
         loadApplicationSettings(pathBytes(file.absoluteFilePath()));
+    } else {
+        const SettingsLocation location = findSettingsFile();
+        if (location.file.isEmpty())
+            return refuse(request, QStringLiteral("vesk-save: ") + settingsNotFoundMessage(location));
+        loadApplicationSettings(pathBytes(location.file));
     }
 
     // An edit of the save in place reads it under the folder's lock and
