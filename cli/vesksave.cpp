@@ -1,7 +1,9 @@
 #include "vesksave.h"
 
+#include "appidentity.h"
 #include "commands.h"
 #include "rinifile.h"
+#include "settingslocation.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -14,23 +16,26 @@ struct Command {
     const char* name;
     int arguments;  // positional arguments after the command name
     bool edits;     // writes the save (and so accepts -o OUT)
+    int optional;   // further positional arguments it may take
     int (*run)(Request&);
     const char* synopsis;
 };
 
 const Command kCommands[] = {
-    {"dump", 1, false, dumpCommand, "dump SAVE"},
-    {"list", 1, false, listCommand, "list FOLDER"},
-    {"vars", 2, false, varsCommand, "vars SAVE global|local"},
-    {"set", 4, true, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
-    {"rename", 4, true, renameCommand, "rename SAVE global|local OLD NEW"},
-    {"retype", 4, true, retypeCommand, "retype SAVE global|local NAME number|string"},
-    {"delete", 3, true, deleteCommand, "delete SAVE global|local NAME"},
-    {"pers", 4, true, persCommand, "pers SAVE NAME FIELD VALUE"},
-    {"location", 4, true, locationCommand, "location SAVE CITY TOKEN open|closed"},
-    {"restriction", 3, true, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
-    {"export", 3, false, exportCommand, "export SAVE global|local FILE"},
-    {"resave", 1, true, resaveCommand, "resave SAVE"},
+    {"dump", 1, false, 0, dumpCommand, "dump SAVE"},
+    {"list", 1, false, 0, listCommand, "list FOLDER"},
+    {"vars", 2, false, 0, varsCommand, "vars SAVE global|local"},
+    {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
+    {"rename", 4, true, 0, renameCommand, "rename SAVE global|local OLD NEW"},
+    {"retype", 4, true, 0, retypeCommand, "retype SAVE global|local NAME number|string"},
+    {"delete", 3, true, 0, deleteCommand, "delete SAVE global|local NAME"},
+    {"pers", 4, true, 0, persCommand, "pers SAVE NAME FIELD VALUE"},
+    {"location", 4, true, 0, locationCommand, "location SAVE CITY TOKEN open|closed"},
+    {"restriction", 3, true, 0, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
+    {"export", 3, false, 0, exportCommand, "export SAVE global|local FILE"},
+    {"resave", 1, true, 0, resaveCommand, "resave SAVE"},
+    {"backups", 1, false, 0, backupsCommand, "backups SAVE"},
+    {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]"},
 };
 
 const Command* findCommand(const QString& name)
@@ -56,6 +61,15 @@ QStringList markNegativeNumbers(const QStringList& arguments)
         marked << (!afterDashes && negative.match(a).hasMatch() ? kValueMark + a : a);
     }
     return marked;
+}
+
+// The line of --help that names the settings file the tool would read.
+QString settingsFileText()
+{
+    const SettingsLocation location = findSettingsFile();
+    if (location.file.isEmpty())
+        return settingsNotFoundMessage(location) + QLatin1Char('\n');
+    return QStringLiteral("Файл настроек: %1\n").arg(location.file);
 }
 
 QString unmark(QString text)
@@ -98,29 +112,48 @@ QString helpText()
         "                                общее ограничение; переменная, которой нет, не создаётся\n"
         "  export SAVE global|local FILE список переменных в текстовый файл (Windows-1251, CR LF)\n"
         "  resave SAVE                   прочитать и записать без изменений\n"
+        "  backups SAVE                  история резервных копий: N<TAB>время (UTC)<TAB>размер<TAB>заголовок\n"
+        "  restore SAVE [N|--first|--bak]\n"
+        "                                вернуть версию N из истории (1 — последняя), первую или .bak;\n"
+        "                                текущий файл сначала уходит в историю\n"
         "\n"
         "Параметры:\n"
-        "  --settings INI                файл настроек (по умолчанию VeskSaveEditor.ini рядом с программой)\n"
+        "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
+        "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
+        "                                (по умолчанию 60; 0 — не ждать)\n"
         "  -h, --help                    эта справка\n"
+        "  --version                     версия программы\n"
         "\n"
         "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
         "остаётся рядом с расширением .bak, новый занимает его место.\n"
         "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
         "\n"
         "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается либо правка\n"
-        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n");
+        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n"
+        "\n"
+        "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
+        "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("vesk-save %1\n").arg(QLatin1String(appidentity::kVersion));
 }
 
 int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption help({"h", "help"}, "help");
+    const QCommandLineOption version("version", "version");
     const QCommandLineOption settings("settings", "settings file", "INI");
     const QCommandLineOption output({"o", "output"}, "output file", "OUT");
     const QCommandLineOption create("create", "kind of a new variable", "KIND");
-    parser.addOptions({help, settings, output, create});
+    const QCommandLineOption wait("wait", "seconds to wait for another writer", "SECONDS");
+    const QCommandLineOption first("first", "the first version in the history");
+    const QCommandLineOption bak("bak", "the .bak file");
+    parser.addOptions({help, version, settings, output, create, wait, first, bak});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -130,7 +163,12 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
     if (parser.isSet(help)) {
-        out << helpText();
+        out << helpText() << settingsFileText();
+        out.flush();
+        return ok;
+    }
+    if (parser.isSet(version)) {
+        out << versionText();
         out.flush();
         return ok;
     }
@@ -144,7 +182,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const Command* command = findCommand(request.command);
     if (!command)
         return usageError(request, QStringLiteral("неизвестная команда «%1».").arg(request.command));
-    if (positional.size() != command->arguments)
+    if (positional.size() < command->arguments || positional.size() > command->arguments + command->optional)
         return usageError(request, QStringLiteral("нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
     request.args = positional;
     if (parser.isSet(output)) {
@@ -161,13 +199,43 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         if (request.create.isEmpty())
             return usageError(request, QStringLiteral("--create ждёт number или string."));
     }
+    if (parser.isSet(first) || parser.isSet(bak)) {
+        if (request.command != QLatin1String("restore"))
+            return usageError(request, QStringLiteral("--first и --bak годятся только для команды restore."));
+        if ((parser.isSet(first) && parser.isSet(bak)) || positional.size() > 1)
+            return usageError(request, QStringLiteral("restore берёт одну версию: N, --first или --bak."));
+        request.version = parser.isSet(first) ? QStringLiteral("--first") : QStringLiteral("--bak");
+    } else if (request.command == QLatin1String("restore")) {
+        request.version = positional.size() > 1 ? positional[1] : QStringLiteral("1");
+    }
+    if (parser.isSet(wait)) {
+        bool number = false;
+        const double seconds = parser.value(wait).toDouble(&number);
+        if (!number || seconds < 0 || seconds > 86400)
+            return usageError(request, QStringLiteral("--wait ждёт число секунд от 0 до 86400, а не «%1».")
+                                           .arg(parser.value(wait)));
+        request.waitMs = int(seconds * 1000);
+    }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));
         if (!file.isFile() || !file.isReadable())
             return usageError(request, QStringLiteral("файл настроек «%1» не читается.").arg(file.filePath()));
         loadApplicationSettings(pathBytes(file.absoluteFilePath()));
+    } else {
+        const SettingsLocation location = findSettingsFile();
+        if (location.file.isEmpty())
+            return refuse(request, QStringLiteral("vesk-save: ") + settingsNotFoundMessage(location));
+        loadApplicationSettings(pathBytes(location.file));
     }
 
+    // An edit of the save in place reads it under the folder's lock and
+    // keeps the lock until the new file is in place: concurrent runs take
+    // turns instead of writing over each other's edits.
+    SaveFolderLock lock;
+    if (command->edits && request.output.isEmpty() && !lockSaveFolder(request, lock, request.args[0])) {
+        err.flush();
+        return failed;
+    }
     const int status = command->run(request);
     resultStream.flush();
     if (status == ok)

@@ -13,6 +13,8 @@ bool errorCarriesSystemCode(uint32_t code)
     case erSaveBackup:
     case erSaveReplace:
     case erSaveOpenFailed:
+    case erSaveLockFailed:
+    case erSaveHistory:
         return true;
     default:
         return false;
