@@ -1,0 +1,48 @@
+// The listing of one folder's saves shared by the load dialog and the tool.
+#include "savefixture.h"
+#include "savelisting.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+void setTime(const std::string& path, time_t mtime)
+{
+    struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+void writeTitled(const std::string& path, const char* title, time_t mtime)
+{
+    samplegen::DemoOptions options;
+    options.title = title;
+    options.mapBytes = 16 * 1024;
+    writeSave(path, samplegen::demoSave(7, options));
+    setTime(path, mtime);
+}
+
+} // namespace
+
+TEST(SaveListing, NewestFirstSameTimesByPathAndOnlyReadableSaves)
+{
+    ScratchDir dir;
+    writeTitled(dir.file("b.sav"), "b", 2000);
+    writeTitled(dir.file("c.sav"), "c", 3000);
+    writeTitled(dir.file("a.sav"), "a", 2000);  // same time as b: by path
+    writeTitled(dir.file("d.SAV"), "d", 1000);  // the extension in any letter case
+    writeTitled(dir.file("e.bak"), "e", 9000);  // another extension
+    writeBytes(dir.file("bad.sav"), std::string("ErSx") + std::string(20000, '\0'));
+    setTime(dir.file("bad.sav"), 9000);
+    std::filesystem::create_directory(dir.file("folder.sav"));
+
+    std::vector<std::string> titles;
+    for (const auto& save : listSaves(rPath(dir.path().c_str())))
+        titles.push_back(save->headerText.c_str());
+    EXPECT_EQ(titles, (std::vector<std::string>{"c", "a", "b", "d"}));
+
+    EXPECT_TRUE(listSaves(rPath(dir.file("missing").c_str())).empty());
+}
