@@ -2,7 +2,7 @@
 
 #include "mainframe.h"
 #include "rinifile.h"
-#include "savefolder.h"
+#include "gamefolderchoice.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
 
@@ -67,10 +67,12 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
             return false;
         loadApplicationSettings(rPath(QFile::encodeName(QFileInfo(options.settingsFile).absoluteFilePath()).constData()));
     }
-    const QString folder = options.saveFolder.isEmpty() ? defaultSaveFolder() : options.saveFolder;
+    // A folder given on the command line is the one the next run offers first.
+    if (!options.saveFolder.isEmpty() && QFileInfo(options.saveFolder).isDir())
+        rememberGameFolder(gameFolderOf(options.saveFolder));
 
     document_ = std::make_unique<CVeskSaveEditorDoc>();
-    manager_ = std::make_unique<CVeskDocManager>(*document_, folder);
+    manager_ = std::make_unique<CVeskDocManager>(*document_, options.saveFolder);
     frame_ = std::make_unique<CMainFrame>(std::move(factory));
     frame_->attach(*document_, *manager_);
     // The full screen first, for X servers without a window manager that

@@ -27,6 +27,8 @@ struct Request {
     QStringList args;  // positional arguments after the command name
     QString output;    // -o OUT, empty when not given
     QString create;    // --create number|string, empty when not given
+    QString saveFolder;  // --save-folder DIR, empty when not given
+    bool json;           // --json
     QTextStream& out;
     QTextStream& err;
 };

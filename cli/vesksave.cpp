@@ -13,24 +13,26 @@ namespace {
 struct Command {
     const char* name;
     int arguments;  // positional arguments after the command name
+    int optional;   // of which this many may be left out
     bool edits;     // writes the save (and so accepts -o OUT)
     int (*run)(Request&);
     const char* synopsis;
 };
 
 const Command kCommands[] = {
-    {"dump", 1, false, dumpCommand, "dump SAVE"},
-    {"list", 1, false, listCommand, "list FOLDER"},
-    {"vars", 2, false, varsCommand, "vars SAVE global|local"},
-    {"set", 4, true, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
-    {"rename", 4, true, renameCommand, "rename SAVE global|local OLD NEW"},
-    {"retype", 4, true, retypeCommand, "retype SAVE global|local NAME number|string"},
-    {"delete", 3, true, deleteCommand, "delete SAVE global|local NAME"},
-    {"pers", 4, true, persCommand, "pers SAVE NAME FIELD VALUE"},
-    {"location", 4, true, locationCommand, "location SAVE CITY TOKEN open|closed"},
-    {"restriction", 3, true, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
-    {"export", 3, false, exportCommand, "export SAVE global|local FILE"},
-    {"resave", 1, true, resaveCommand, "resave SAVE"},
+    {"dump", 1, 0, false, dumpCommand, "dump SAVE"},
+    {"where", 0, 0, false, whereCommand, "where [--json]"},
+    {"list", 1, 1, false, listCommand, "list [FOLDER]"},
+    {"vars", 2, 0, false, varsCommand, "vars SAVE global|local"},
+    {"set", 4, 0, true, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
+    {"rename", 4, 0, true, renameCommand, "rename SAVE global|local OLD NEW"},
+    {"retype", 4, 0, true, retypeCommand, "retype SAVE global|local NAME number|string"},
+    {"delete", 3, 0, true, deleteCommand, "delete SAVE global|local NAME"},
+    {"pers", 4, 0, true, persCommand, "pers SAVE NAME FIELD VALUE"},
+    {"location", 4, 0, true, locationCommand, "location SAVE CITY TOKEN open|closed"},
+    {"restriction", 3, 0, true, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
+    {"export", 3, 0, false, exportCommand, "export SAVE global|local FILE"},
+    {"resave", 1, 0, true, resaveCommand, "resave SAVE"},
 };
 
 const Command* findCommand(const QString& name)
@@ -76,7 +78,11 @@ QString helpText()
         "\n"
         "Команды:\n"
         "  dump SAVE                     модель сохранения в JSON\n"
-        "  list FOLDER                   сохранения (*.sav) папки, новые первыми: путь<TAB>заголовок\n"
+        "  where [--json]                найденные папки игры (Документы, префиксы Wine и Proton):\n"
+        "                                путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n"
+        "  list [FOLDER]                 сохранения папки игры (Save и Autosave) или папки Save/Autosave,\n"
+        "                                новые первыми: путь<TAB>save|autosave<TAB>заголовок;\n"
+        "                                без FOLDER — первая найденная папка игры\n"
         "  vars SAVE global|local        переменные: имя<TAB>Число|Строка<TAB>значение\n"
         "  set SAVE global|local NAME VALUE [--create number|string]\n"
         "                                значение переменной; у числовой — целое в начале VALUE\n"
@@ -103,6 +109,8 @@ QString helpText()
         "  --settings INI                файл настроек (по умолчанию VeskSaveEditor.ini рядом с программой)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
+        "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
+        "  --json                        (where) вывод в JSON\n"
         "  -h, --help                    эта справка\n"
         "\n"
         "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
@@ -120,12 +128,14 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption settings("settings", "settings file", "INI");
     const QCommandLineOption output({"o", "output"}, "output file", "OUT");
     const QCommandLineOption create("create", "kind of a new variable", "KIND");
-    parser.addOptions({help, settings, output, create});
+    const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
+    const QCommandLineOption json("json", "JSON output");
+    parser.addOptions({help, settings, output, create, saveFolder, json});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
     QTextStream resultStream(&result);
-    Request request{{}, {}, {}, {}, resultStream, err};
+    Request request{{}, {}, {}, {}, {}, false, resultStream, err};
 
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
@@ -144,7 +154,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const Command* command = findCommand(request.command);
     if (!command)
         return usageError(request, QStringLiteral("неизвестная команда «%1».").arg(request.command));
-    if (positional.size() != command->arguments)
+    if (positional.size() > command->arguments || positional.size() < command->arguments - command->optional)
         return usageError(request, QStringLiteral("нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
     request.args = positional;
     if (parser.isSet(output)) {
@@ -160,6 +170,18 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.create = parser.value(create);
         if (request.create.isEmpty())
             return usageError(request, QStringLiteral("--create ждёт number или string."));
+    }
+    if (parser.isSet(json)) {
+        if (request.command != QLatin1String("where"))
+            return usageError(request, QStringLiteral("--json годится только для команды where."));
+        request.json = true;
+    }
+    if (parser.isSet(saveFolder)) {
+        if (request.command != QLatin1String("where") && request.command != QLatin1String("list"))
+            return usageError(request, QStringLiteral("--save-folder годится только для команд where и list."));
+        request.saveFolder = unmark(parser.value(saveFolder));
+        if (request.saveFolder.isEmpty())
+            return usageError(request, QStringLiteral("--save-folder ждёт имя папки."));
     }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));
