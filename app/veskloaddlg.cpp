@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
 #include <QDir>
 #include <QFile>
@@ -51,6 +52,7 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     addFolderChoice(only);
     // Exactly the folder named, even when it does not end in a '/'.
     folder_ = folder;
+    folderPath_->setText(folder_);
     if (!folder_.isEmpty() && !folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
     refill();
@@ -80,6 +82,8 @@ CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, QWidget* parent) : QD
                                     "либо откройте файл сохранения кнопкой «Открыть файл…».")
                                      .arg(places.join(QLatin1Char('\n'))));
         notFoundNotice_->show();
+        folderChoice_->setEnabled(false);
+        folderPath_->hide();
         refill();
         openFolderButton_->setFocus();
         return;
@@ -100,6 +104,11 @@ void CVeskLoadDlg::build()
     folderLabel->setBuddy(folderChoice_);
     openFolderButton_ = new QPushButton(tr("Открыть &папку…"), this);
     openFolderButton_->setAutoDefault(false);
+    // The full path of the folder listed, to read or copy.
+    folderPath_ = new QLineEdit(this);
+    folderPath_->setReadOnly(true);
+    folderPath_->setFrame(false);
+    folderPath_->setFocusPolicy(Qt::ClickFocus);
     notFoundNotice_ = new QLabel(this);
     notFoundNotice_->setTextFormat(Qt::PlainText);
     notFoundNotice_->setWordWrap(true);
@@ -160,11 +169,12 @@ void CVeskLoadDlg::build()
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(folderRow);
+    layout->addWidget(folderPath_);
     layout->addWidget(notFoundNotice_);
     layout->addLayout(grid, 1);
     // Wide enough for typical save titles and game-folder paths without a
     // horizontal scroll bar.
-    resize(fontMetrics().averageCharWidth() * 110, fontMetrics().height() * 30);
+    resize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 30);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateDescription(); });
     connect(savesButton_, &QPushButton::clicked, this, [this] { FillList(kSavesFolderName); });
@@ -200,15 +210,24 @@ void CVeskLoadDlg::build()
 
 void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
 {
-    QString details = originDescription(folder.origin, QFile::decodeName(QByteArray::fromStdString(home_)));
+    QString details;
     if (folder.saveCount > 0)
-        details += tr(", сохранений: %1, последнее %2")
+        details = tr("сохранений: %1, последнее %2")
                        .arg(folder.saveCount)
                        .arg(QLocale().toString(QDateTime::fromSecsSinceEpoch(folder.newest), QStringLiteral("dd.MM.yyyy HH:mm")));
     else
-        details += tr(", сохранений нет");
+        details = tr("сохранений нет");
+    QString origin = originDescription(folder.origin, QFile::decodeName(QByteArray::fromStdString(home_)));
+    // Prefixes and libraries tell their folders apart; the others get the
+    // folder they lie in. The full path is shown under the choice.
+    const bool namedByPlace =
+        folder.origin.kind == GameFolderOrigin::winePrefix || folder.origin.kind == GameFolderOrigin::proton;
+    if (!namedByPlace) {
+        const size_t slash = folder.path.find_last_of('/');
+        origin += QStringLiteral(" ") + shownPath(slash == std::string::npos ? folder.path : folder.path.substr(0, slash), home_);
+    }
     const QString path = QFile::decodeName(QByteArray::fromStdString(folder.path));
-    folderChoice_->addItem(QStringLiteral("%1  (%2)").arg(shownPath(folder.path, home_), details), path);
+    folderChoice_->addItem(QStringLiteral("%1 — %2").arg(origin, details), path);
     folderChoice_->setItemData(folderChoice_->count() - 1, path, Qt::ToolTipRole);
 }
 
@@ -218,9 +237,13 @@ void CVeskLoadDlg::selectFolder(int index)
         return;
     folderChoice_->setCurrentIndex(index);
     folder_ = folderChoice_->itemData(index).toString();
+    folderPath_->setText(folder_);
+    folderPath_->setCursorPosition(0);
     if (!folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
     notFoundNotice_->hide();
+    folderChoice_->setEnabled(true);
+    folderPath_->show();
     refill();
 }
 

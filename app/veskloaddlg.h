@@ -14,6 +14,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class dSave;
@@ -101,6 +102,7 @@ private:
     QPushButton* deleteButton_;
     QPushButton* closeButton_;
     QComboBox* folderChoice_;
+    QLineEdit* folderPath_;
     QPushButton* openFolderButton_;
     QPushButton* openFileButton_;
     QLabel* notFoundNotice_;

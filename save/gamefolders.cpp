@@ -183,13 +183,17 @@ void Search::wineLauncher(const char* launcher, const std::string& prefixesFolde
         winePrefix(launcher, joined(prefixesFolder, name));
 }
 
+std::string protonPattern(const std::string& library)
+{
+    return library + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/" + kPrefixDocumentPattern + "/" +
+           kGameFolderName;
+}
+
 void Search::steamLibrary(const std::string& library)
 {
     if (!isDirectory(library) || !seenLibraries_.insert(canonical(library)).second)
         return;
     const std::string compatdata = joined(library, "steamapps/compatdata");
-    result_.searched.push_back(shortened(compatdata) + "/*/pfx/drive_c/users/steamuser/" + kPrefixDocumentPattern +
-                               "/" + kGameFolderName);
     GameFolderOrigin origin;
     origin.kind = GameFolderOrigin::proton;
     origin.library = withoutTrailingSlashes(library);
@@ -204,6 +208,7 @@ void Search::steamLibrary(const std::string& library)
 void Search::steam(const std::string& root)
 {
     const std::string vdf = joined(root, "steamapps/libraryfolders.vdf");
+    result_.searched.push_back(shortened(protonPattern(root)));
     result_.searched.push_back(shortened(vdf));
     if (!isDirectory(root))
         return;
@@ -215,8 +220,12 @@ void Search::steam(const std::string& root)
     std::vector<std::string> libraries = steamLibrariesIn(text);
     if (libraries.size() > kMaxLibrariesPerSteam)
         libraries.resize(kMaxLibrariesPerSteam);
-    for (const std::string& library : libraries)
+    for (const std::string& library : libraries) {
+        const size_t before = seenLibraries_.size();
         steamLibrary(library);
+        if (seenLibraries_.size() != before)
+            result_.searched.push_back(shortened(protonPattern(library)));
+    }
 }
 
 GameFolderSearch Search::run()

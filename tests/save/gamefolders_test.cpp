@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -178,6 +179,10 @@ TEST_F(FakeHome, FindsEveryPlaceOnceWithItsOriginInSearchOrder)
     EXPECT_EQ(result.folders[2].saveCount, 3u);
     EXPECT_EQ(result.folders[2].newest, kBase + 2 * kDay);
     EXPECT_EQ(result.folders.back().origin.appId, "3003");
+    // The library only the list names is among the places searched.
+    EXPECT_NE(std::find(result.searched.begin(), result.searched.end(),
+                        second + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/{Documents,My Documents,Мои документы}/" + kGame),
+              result.searched.end());
 }
 
 TEST_F(FakeHome, TheSearchedPlacesAreNamedWhenNothingIsFound)
@@ -193,8 +198,11 @@ TEST_F(FakeHome, TheSearchedPlacesAreNamedWhenNothingIsFound)
         "~/.local/share/bottles/bottles/*/",
         "~/Games/Heroic/Prefixes/*/",
         "~/.PlayOnLinux/wineprefix/*/",
+        "~/.steam/steam/steamapps/compatdata/*/pfx/drive_c/users/steamuser/",
         "~/.steam/steam/steamapps/libraryfolders.vdf",
+        "~/.local/share/Steam/steamapps/compatdata/*/pfx/drive_c/users/steamuser/",
         "~/.local/share/Steam/steamapps/libraryfolders.vdf",
+        "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/*/pfx/drive_c/users/steamuser/",
         "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf",
     };
     ASSERT_EQ(result.searched.size(), expectedStarts.size());
