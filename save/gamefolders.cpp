@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <limits.h>
 #include <pwd.h>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -110,10 +110,16 @@ bool readSmallFile(const std::string& path, size_t limit, std::string& text)
     return ok;
 }
 
-std::string canonical(const std::string& path)
+// A folder's identity: the same for every name it has through links.
+using FolderId = std::pair<dev_t, ino_t>;
+
+bool folderId(const std::string& path, FolderId& id)
 {
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return false;
+    id = {info.st_dev, info.st_ino};
+    return true;
 }
 
 class Search {
@@ -133,13 +139,14 @@ private:
 
     const GameFolderSearchPlaces& places_;
     GameFolderSearch result_;
-    std::set<std::string> seenFolders_;    // canonical game folders
-    std::set<std::string> seenLibraries_;  // canonical Steam libraries
+    std::set<FolderId> seenFolders_;    // game folders
+    std::set<FolderId> seenLibraries_;  // Steam libraries
 };
 
 void Search::candidate(const std::string& gameFolder, const GameFolderOrigin& origin, bool keepWithoutSaves)
 {
-    if (!isDirectory(gameFolder))
+    FolderId id;
+    if (!folderId(gameFolder, id) || seenFolders_.count(id))
         return;
     GameFolder found;
     found.path = withoutTrailingSlashes(gameFolder);
@@ -147,8 +154,7 @@ void Search::candidate(const std::string& gameFolder, const GameFolderOrigin& or
     countSaves(found);
     if (found.saveCount == 0 && !keepWithoutSaves)
         return;
-    if (!seenFolders_.insert(canonical(found.path)).second)
-        return;
+    seenFolders_.insert(id);
     result_.folders.push_back(std::move(found));
 }
 
@@ -191,7 +197,8 @@ std::string protonPattern(const std::string& library)
 
 void Search::steamLibrary(const std::string& library)
 {
-    if (!isDirectory(library) || !seenLibraries_.insert(canonical(library)).second)
+    FolderId id;
+    if (!folderId(library, id) || !seenLibraries_.insert(id).second)
         return;
     const std::string compatdata = joined(library, "steamapps/compatdata");
     GameFolderOrigin origin;
