@@ -117,8 +117,9 @@ QString helpText()
         "остаётся рядом с расширением .bak, новый занимает его место.\n"
         "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
         "\n"
-        "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается либо правка\n"
-        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n");
+        "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка\n"
+        "не принята либо не найдены папка игры или сохранения (причина в stderr); 2 — ошибка\n"
+        "в командной строке. При ошибке stdout пуст.\n");
 }
 
 int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err)
@@ -182,6 +183,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.saveFolder = unmark(parser.value(saveFolder));
         if (request.saveFolder.isEmpty())
             return usageError(request, QStringLiteral("--save-folder ждёт имя папки."));
+        if (!QFileInfo(request.saveFolder).isDir())
+            return refuse(request, QStringLiteral("Папка «%1» не найдена.").arg(request.saveFolder));
     }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));

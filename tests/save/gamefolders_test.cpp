@@ -45,6 +45,20 @@ std::vector<std::pair<std::string, std::string>> pathsAndOrigins(const GameFolde
     return found;
 }
 
+// Every name under root (links not followed) with its last-write time.
+std::vector<std::pair<std::string, int64_t>> treeSnapshot(const std::string& root)
+{
+    std::vector<std::pair<std::string, int64_t>> entries;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        struct stat info {};
+        ::lstat(it->path().c_str(), &info);
+        entries.emplace_back(it->path().string(), int64_t(info.st_mtime));
+    }
+    return entries;
+}
+
 // Environment variables set for one test and put back afterwards.
 class EnvironmentOverride {
 public:
@@ -150,7 +164,10 @@ TEST_F(FakeHome, FindsEveryPlaceOnceWithItsOriginInSearchOrder)
     // A game folder elsewhere in a prefix is not looked for.
     stub(steam + "/steamapps/compatdata/1001/pfx/drive_c/" + kGame, 1, kBase);
 
+    const auto before = treeSnapshot(dir.path());
     const GameFolderSearch result = search();
+    EXPECT_EQ(treeSnapshot(dir.path()), before);  // nothing written, nothing touched
+
     std::vector<std::pair<std::string, std::string>> expected = {
         {home + "/Мои файлы/" + kGame, "Documents"},
         {home + "/custom prefix/drive_c/users/me/Мои документы/" + kGame, "Wine prefix ~/custom prefix"},
