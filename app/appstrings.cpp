@@ -19,12 +19,3 @@ QString commandTooltip(uint32_t id)
 {
     return appString(id).section(QLatin1Char('\n'), 1, 1);
 }
-
-QString recordedReason(rObject& object)
-{
-    if (!object.hasError())
-        return {};
-    rString text;
-    object.getErrorText(text, true);
-    return gameToQt(text);
-}

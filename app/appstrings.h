@@ -12,6 +12,4 @@ QString appString(uint32_t id);
 // string ("prompt\ntooltip").
 QString commandPrompt(uint32_t id);
 QString commandTooltip(uint32_t id);
-// The reason recorded in an object's error record, in words; the record is
-// cleared afterwards.
-QString recordedReason(rObject& object);
+

@@ -6,6 +6,7 @@
 #include "mainframe.h"
 #include "rdosstrm.h"
 #include "savefile.h"
+#include "saveopen.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,10 +26,12 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const rString fsPath = rPath(QFile::encodeName(absolute).constData());
     rDosStream file;
-    if (!file.open(fsPath, omReadOnly)) {
-        // A file that is gone or unreadable is reported too, so that a stale
-        // recent-file entry or a wrong command-line path does not fail silently.
-        reportError(61204, QStringLiteral("Не удаётся открыть файл %1.").arg(QDir::toNativeSeparators(path)));
+    rObject openFailure;
+    if (!openSaveFile(file, fsPath, openFailure)) {
+        // A file that is gone, unreadable or not a file at all is reported
+        // too, so that a stale recent-file entry or a wrong command-line path
+        // does not fail silently.
+        reportError(61204, recordedReason(openFailure));
         return false;
     }
     auto loaded = std::make_unique<dSave>(fsPath, 0);

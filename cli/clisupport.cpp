@@ -4,6 +4,7 @@
 #include "rdosstrm.h"
 #include "saveerrors.h"
 #include "savefile.h"
+#include "saveopen.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,20 +17,6 @@ QString tableText(uint32_t id)
     return gameToQt(rString::fromResource(id)).trimmed();
 }
 
-// Error codes whose detail is a file path (file-system bytes, not game text).
-bool detailIsPath(uint32_t code)
-{
-    switch (code) {
-    case erSaveSourceOpen:
-    case erSaveTempFile:
-    case erSaveWriteFailed:
-    case erSaveBackup:
-    case erSaveReplace:
-        return true;
-    default:
-        return false;
-    }
-}
 } // namespace
 
 int usageError(Request& request, const QString& message)
@@ -70,35 +57,16 @@ bool gameArgument(Request& request, const QString& text, rString& out)
 
 QString reasonText(const rObject& object)
 {
-    const uint32_t code = object.errorCode();
-    if (code == 0)
-        return {};
-    rString format;
-    if (!format.loadString(errorNumber(code)))
-        return QStringLiteral("Ошибка %1.").arg(errorNumber(code));
-    // A path detail is put in after the conversion, so that its bytes are
-    // read as the file system's and not as game text.
-    const bool path = detailIsPath(code);
-    const char* detail = object.errorDetail() ? object.errorDetail() : "";
-    rString text;
-    text.format(format.c_str(), path ? "\x01" : detail, object.errorParameter());
-    QString reason = gameToQt(text);
-    if (path)
-        reason.replace(QChar(1), pathText(detail));
-    return reason;
+    return recordedReason(object);
 }
 
 std::unique_ptr<dSave> readSave(Request& request, const QString& path)
 {
     const rString bytes = pathBytes(path);
     rDosStream file(-1, rDosStream::kBufferSize);
-    if (!file.open(bytes, omReadOnly)) {
-        const QFileInfo info(path);
-        request.err << tableText(61204) << "\n"
-                    << (info.exists() ? QStringLiteral("Файл «%1» не открывается.")
-                                      : QStringLiteral("Файл «%1» не найден."))
-                           .arg(path)
-                    << "\n";
+    rObject openFailure;
+    if (!openSaveFile(file, bytes, openFailure)) {
+        request.err << tableText(61204) << "\n" << reasonText(openFailure) << "\n";
         return nullptr;
     }
     auto save = std::make_unique<dSave>(bytes, 0);

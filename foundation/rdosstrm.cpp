@@ -59,6 +59,15 @@ bool rDosStream::open(const char* name, int32_t mode)
     return check(fd_ != -1, erStreamOpen, fileName_.c_str());
 }
 
+void rDosStream::adopt(int fd, const char* name, int32_t mode)
+{
+    close();
+    fileName_.assign(name ? name : "");
+    fileName_.setUnixStyle(true);
+    openMode_ = mode;
+    fd_ = fd;
+}
+
 bool rDosStream::recreate()
 {
     const rString name(fileName_);

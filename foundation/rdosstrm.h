@@ -40,6 +40,9 @@ public:
 
     bool open(const char* name, int32_t mode);
     bool open(const rString& name, int32_t mode) { return open(name.c_str(), mode); }
+    // Takes over a descriptor that the caller opened (and checked) itself,
+    // named name for messages. The stream closes it.
+    void adopt(int fd, const char* name, int32_t mode);
     bool recreate();   // open the same file created and truncated
     bool remove();     // close and delete the file
     // Moves the file to newName (replacing it) and reopens it there.

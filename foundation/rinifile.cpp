@@ -72,6 +72,7 @@ bool rIniFile::read(const rString& name)
 {
     freeAll();
     wasDos_ = false;
+    damagedLines_ = 0;
     if (name.isEmpty()) {
         fileName_ = programPath();
         fileName_.replaceExtension("ini");
@@ -113,6 +114,22 @@ bool rIniFile::read(const rString& name)
     return true;
 }
 
+// Reads one line. A line holding a NUL byte is damage: it is read to its end
+// and given back empty, so that a name is never cut short into another one
+// (a key "id\0x" must not answer for "id").
+bool rIniFile::readIniLine(rStream& stream, rString& line)
+{
+    bool ok = stream.readLine(line, 0);
+    if (!stream.lineEndedAtNul())
+        return ok;
+    ++damagedLines_;
+    rString rest;
+    while (ok && stream.lineEndedAtNul())
+        ok = stream.readLine(rest, 0);
+    line.clear();
+    return ok;
+}
+
 // Reads one section: its header (already in line, or the next header found)
 // and the entries up to the next header, which stays in line.
 rIniSection* rIniFile::parseSection(rStream& stream, rString& line)
@@ -121,7 +138,7 @@ rIniSection* rIniFile::parseSection(rStream& stream, rString& line)
         return nullptr;
     if (line.isEmpty()) {
         for (;;) {
-            const bool ok = stream.readLine(line, 0);
+            const bool ok = readIniLine(stream, line);
             line.trim();
             if (isSectionHeader(line))
                 break;
@@ -135,7 +152,7 @@ rIniSection* rIniFile::parseSection(rStream& stream, rString& line)
     }
     auto* section = new rIniSection(line.mid(1, int32_t(line.length()) - 2));
     line.clear();
-    if (!stream.readLine(line, 0) && line.isEmpty())
+    if (!readIniLine(stream, line) && line.isEmpty())
         return section;
     while (!stream.hasError()) {
         line.trim();
@@ -144,7 +161,7 @@ rIniSection* rIniFile::parseSection(rStream& stream, rString& line)
         if (!line.isEmpty() && !isComment(line))
             addEntry(*section, line);
         line.clear();
-        stream.readLine(line, 0);
+        readIniLine(stream, line);
     }
     // The end of the data: a last line without a line feed still counts.
     line.trim();

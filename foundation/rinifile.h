@@ -38,13 +38,17 @@ public:
     const rString& getValue(const char* section, const char* key, const rString& def) const;
     const rString& fileName() const { return fileName_; }
     bool wasDos() const { return wasDos_; }
+    // Lines left out because they held a NUL byte.
+    uint32_t damagedLines() const { return damagedLines_; }
 
 private:
     rIniSection* parseSection(rStream& stream, rString& line);
+    bool readIniLine(rStream& stream, rString& line);
 
     rString fileName_;
     bool modified_ = false;
     bool wasDos_ = false;
+    uint32_t damagedLines_ = 0;
 };
 
 // The settings the programs share: VeskSaveEditor.ini beside the program unless

@@ -244,11 +244,13 @@ bool rStream::writeString(const char* text)
     return writeU32(n) && (n == 0 || write(text, n));
 }
 
-bool rStream::readString(rString& text, uint32_t maxLength)
+bool rStream::readString(rString& text, uint32_t maxLength, uint32_t* storedLength)
 {
     uint32_t length = 0;
     if (!readU32(length))
         return false;
+    if (storedLength)
+        *storedLength = length;
     if (maxLength != 0 && length >= maxLength) {
         check(false, erStreamRead, nullptr, length);
         return false;
@@ -292,13 +294,16 @@ bool rStream::writeLine(const char* text)
 bool rStream::readLine(rString& line, uint32_t maxLength)
 {
     line.clear();
+    lineEndedAtNul_ = false;
     for (;;) {
         if (hasError())
             return false;
         uint8_t c = 0;
         read(&c, 1);
-        if (c == 0)
+        if (c == 0) {
+            lineEndedAtNul_ = !hasError();
             return !hasError();
+        }
         if (c == 10)
             break;
         line.appendChar(char(c));

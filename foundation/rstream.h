@@ -38,6 +38,9 @@ public:
     virtual bool write(const void* source, uint32_t n);
     virtual bool close();
     virtual bool readLine(rString& line, uint32_t maxLength);
+    // True when the last readLine stopped at a NUL byte rather than at a line
+    // feed or the end of the data: the line goes on after the NUL.
+    bool lineEndedAtNul() const { return lineEndedAtNul_; }
     virtual int32_t handle();
 
     bool readU32(uint32_t& value);
@@ -48,7 +51,9 @@ public:
     bool writeString(const char* text);
     // Reads a length-prefixed string; maxLength 0 means no limit, otherwise a
     // length of maxLength or more is refused (erStreamRead).
-    bool readString(rString& text, uint32_t maxLength);
+    // storedLength, when given, receives the length the stream held; it differs
+    // from text.length() when the stored bytes contain a NUL.
+    bool readString(rString& text, uint32_t maxLength, uint32_t* storedLength = nullptr);
     bool writeLine(const char* text);
     bool newLine();
     // Copies count bytes (all that remain when negative) from source.
@@ -73,4 +78,5 @@ protected:
     int32_t bufferEnd_ = 0;
     bool writing_ = false;
     uint32_t flags_ = 0;
+    bool lineEndedAtNul_ = false;
 };

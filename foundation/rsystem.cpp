@@ -56,6 +56,27 @@ bool ensurePrivateFolder(const std::string& path)
     return isPrivateFolder(path.c_str());
 }
 
+// $XDG_CACHE_HOME, or ~/.cache; created (mode 0700) when missing. Empty when
+// neither names an absolute folder.
+std::string userCacheFolder()
+{
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    std::string folder;
+    if (xdg && xdg[0] == '/') {
+        folder = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/')
+            return {};
+        folder = std::string(home) + "/.cache";
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return folder;
+}
+
 bool copyFileData(const char* from, const char* to)
 {
     const int in = ::open(from, O_RDONLY | O_CLOEXEC);
@@ -90,9 +111,11 @@ bool copyFileData(const char* from, const char* to)
     }
     ok = ok && ::fsync(out) == 0;
     ok = (::close(out) == 0) && ok;
+    const int error = errno;
     ::close(in);
     if (!ok)
         ::unlink(to);
+    errno = error;  // the caller reports why the copy failed
     return ok;
 }
 } // namespace
@@ -126,6 +149,14 @@ rString tempFolder()
         if (ensurePrivateFolder(alternative))
             return rPath((alternative + "/").c_str());
     }
+    // Then a private folder in the user's cache. Never the current folder:
+    // that is often the game's save folder, and nothing would clean it.
+    const std::string cache = userCacheFolder();
+    if (!cache.empty()) {
+        const std::string alternative = cache + "/VeskSaveEditor";
+        if (ensurePrivateFolder(alternative))
+            return rPath((alternative + "/").c_str());
+    }
     return rPath("");
 }
 
@@ -136,8 +167,11 @@ rString tempFileName(const char* folder, const char* extension)
         base = rPath(folder);
     } else {
         base = rWorkFolders::instance().folder();
-        if (!base.isEmpty())
-            createPath(base.c_str());
+        // Without a work folder there is no safe place: the caller gets an
+        // empty name and must refuse, rather than write into the current folder.
+        if (base.isEmpty())
+            return base;
+        createPath(base.c_str());
     }
     base.setUnixStyle(true);
     base.ensureTrailingSeparator();
@@ -302,12 +336,30 @@ void rWorkFolders::startUp()
         return;
     folder_ = base_ + rString::printf("%08X", unsigned(::getpid()));
     folder_.setUnixStyle(true);
-    if (::mkdir(folder_.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (!claimWorkFolder(folder_.c_str())) {
         folder_.clear();
         return;
     }
     folder_.ensureTrailingSeparator();
     active_ = true;
+}
+
+bool rWorkFolders::claimWorkFolder(const char* path)
+{
+    if (::mkdir(path, 0700) == 0)
+        return true;
+    if (errno != EEXIST)
+        return false;
+    // The name is taken: a folder left by an earlier process with this id is
+    // ours to reuse, but only a private folder of this user. Anything else
+    // (a planted symbolic link above all) is removed without being followed,
+    // and the folder made afresh.
+    if (isPrivateFolder(path))
+        return true;
+    struct stat info {};
+    if (::lstat(path, &info) != 0 || S_ISDIR(info.st_mode) || ::unlink(path) != 0)
+        return false;
+    return ::mkdir(path, 0700) == 0;
 }
 
 void rWorkFolders::cleanUp()

@@ -12,12 +12,15 @@ rString programFolder();
 
 // The per-user base of the work folders, with a trailing '/': the system's
 // temporary directory + "vesk-<uid>/", created with mode 0700 and refused
-// unless it is a real folder owned by this user. Empty when no safe base exists.
+// unless it is a real folder owned by this user; failing that
+// $XDG_RUNTIME_DIR/vesk/, then $XDG_CACHE_HOME (~/.cache)/VeskSaveEditor/,
+// checked the same way. Empty when no safe base exists.
 rString tempFolder();
 
 // A path in folder (the process's work folder when empty) that does not exist
 // yet: "<thread id><tick>.<extension>" in hexadecimal. Names never repeat
-// within one process. The caller creates the file.
+// within one process. The caller creates the file. Empty when no folder is
+// given and the process has no work folder.
 rString tempFileName(const char* folder = nullptr, const char* extension = nullptr);
 
 bool createPath(const char* path);
@@ -64,6 +67,9 @@ public:
     static bool isWorkFolderName(const char* name);
 
 private:
+    // Makes the process's folder, or takes over a private one of that name.
+    static bool claimWorkFolder(const char* path);
+
     rString base_;
     rString folder_;
     bool active_ = false;

@@ -1,6 +1,10 @@
 #include "gametext.h"
 
 #include "rcodepage.h"
+#include "robject.h"
+#include "saveerrors.h"
+
+#include <QFile>
 
 #include <string>
 
@@ -27,4 +31,50 @@ bool qtToGame(const QString& text, rString& out, QString* errorMessage)
     }
     out.assign(bytes.c_str(), uint32_t(bytes.size()));
     return true;
+}
+
+namespace {
+// Error codes whose detail is a file path (file-system bytes, not game text).
+bool detailIsPath(uint32_t code)
+{
+    switch (code) {
+    case erSaveSourceOpen:
+    case erSaveTempFile:
+    case erSaveWriteFailed:
+    case erSaveBackup:
+    case erSaveReplace:
+    case erSaveNotFound:
+    case erSaveNoAccess:
+    case erSaveIsFolder:
+    case erSaveNotRegular:
+    case erSaveLinkLoop:
+    case erSaveTooLarge:
+    case erSaveOpenFailed:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+QString recordedReason(const rObject& object)
+{
+    const uint32_t code = object.errorCode();
+    if (code == 0)
+        return {};
+    rString format;
+    if (!format.loadString(errorNumber(code)))
+        return QStringLiteral("Ошибка %1.").arg(errorNumber(code));
+    // A path detail is put in after the conversion, so that its bytes are
+    // read as the file system's and not as game text.
+    const bool path = detailIsPath(code);
+    const char* detail = object.errorDetail() ? object.errorDetail() : "";
+    rString text;
+    text.format(format.c_str(), path ? "\x01" : detail, object.errorParameter());
+    QString reason = gameToQt(text);
+    if (path)
+        reason.replace(QChar(1), QFile::decodeName(QByteArray(detail)));
+    if (errorCarriesSystemCode(code) && object.errorParameter() != 0)
+        reason += QStringLiteral(" (%1)").arg(qt_error_string(int(object.errorParameter())));
+    return reason;
 }

@@ -10,3 +10,10 @@ QString gameToQt(const rString& text);
 // Converts text for the game. Text that Windows-1251 cannot hold is refused
 // (false, out unchanged) with a message naming the first such character.
 bool qtToGame(const QString& text, rString& out, QString* errorMessage = nullptr);
+
+class rObject;
+// The reason an object recorded, in words: the message of its error code with
+// the detail put in (a file path read as the file system's bytes, anything
+// else as game text) and, where the code carries one, the system's own cause.
+// Empty when nothing is recorded.
+QString recordedReason(const rObject& object);

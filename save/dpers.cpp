@@ -7,10 +7,11 @@
 const char dPers::kMarker[8] = "extmrob";
 
 namespace {
+// A record is read only when its texts are whole: a name cut at a NUL must
+// never pass for the name it starts with.
 bool readFlagged(rStream& s, rString& text)
 {
-    uint8_t flag = 0;
-    return s.readString(text, kMaxSaveString + 1) && s.read(&flag, 1);
+    return readSaveString(s, text) == SaveStringRead::ok;
 }
 
 bool readU32s(rStream& s, uint32_t* values, int n)

@@ -1,6 +1,7 @@
 #include "dsave.h"
 
 #include "rinifile.h"
+#include "saveopen.h"
 
 dSave::dSave(const rString& path, uint32_t word) : sourcePath(path), creationWord(word)
 {
@@ -60,15 +61,18 @@ void dSave::Describe(rString& text, bool longForm) const
         text.setLength(text.length() - 1);  // drop the last "; " (the length passed counts the terminator)
 }
 
-dSave* readSaveHeader(const rString& path, uint32_t creationWord)
+dSave* readSaveHeader(const rString& path, uint32_t creationWord, rObject* why)
 {
+    rObject openFailure;
     rDosStream file;
-    if (!file.open(path, omReadOnly))
+    if (!openSaveFile(file, path, why ? *why : openFailure))
         return nullptr;
     dSave* save = new dSave(path, creationWord);
     const bool ok = save->ReadHeader(file);
     file.close();
     if (!ok) {
+        if (why)
+            why->setError(save->errorCode(), save->errorDetail(), save->errorParameter());
         delete save;
         return nullptr;
     }

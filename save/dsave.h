@@ -66,11 +66,14 @@ public:
 
 private:
     bool fail(uint32_t code, const char* detail = nullptr, uint32_t parameter = 0);
+    bool loadVariables(dVarList& list, const char* which);
+    bool inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail);
     bool decodeCurrentMap(rStream& file, const rString& blockName);
     bool findCharacter(uint32_t human);
     bool writeWorldBlock(rStream& output, rDosStream& scratch, const char* target);
     bool writeCurrentMapBlock(rStream& output, rDosStream& scratch, const char* target);
 };
 
-// Reads a header-only dSave for path; null when the file is not a readable save.
-dSave* readSaveHeader(const rString& path, uint32_t creationWord);
+// Reads a header-only dSave for path; null when the file is not a readable
+// save, and then why (when given) records the reason.
+dSave* readSaveHeader(const rString& path, uint32_t creationWord, rObject* why = nullptr);

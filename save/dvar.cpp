@@ -38,13 +38,6 @@ uint32_t parseUnsigned32(const char* text)
 }
 
 namespace {
-// Reads a string with its trailing flag byte; the flag's value is ignored.
-bool readFlagged(rStream& stream, rString& text)
-{
-    uint8_t flag = 0;
-    return stream.readString(text, kMaxSaveString + 1) && stream.read(&flag, 1);
-}
-
 bool writeFlagged(rObject& owner, rStream& stream, const rString& text)
 {
     if (text.length() > kMaxSaveString) {
@@ -92,11 +85,19 @@ void dVar::setValue(int32_t v)
 
 bool dVar::load(rStream& stream)
 {
-    const bool ok = stream.readU32(kind) && stream.readI32(value) && readFlagged(stream, valueText)
-                 && readFlagged(stream, name);
+    if (!stream.readU32(kind) || !stream.readI32(value))
+        return false;
+    const SaveStringRead text = readSaveString(stream, valueText);
+    const SaveStringRead key = text == SaveStringRead::failed ? text : readSaveString(stream, name);
     shrink(valueText);
     shrink(name);
-    return ok;
+    if (text == SaveStringRead::failed || key == SaveStringRead::failed)
+        return false;
+    // A variable whose name or text was cut at a NUL would be saved back
+    // without its tail, or merge with another of the same visible name.
+    if (text == SaveStringRead::holdsNul || key == SaveStringRead::holdsNul)
+        return check(false, erSaveNulByte, name.c_str());
+    return true;
 }
 
 bool dVar::store(rStream& stream)
@@ -118,6 +119,8 @@ bool dVarList::load(rStream& stream)
     for (int32_t i = 0; i < n; ++i) {
         dVar* var = new dVar;
         if (!var->load(stream)) {
+            if (var->errorCode() == erSaveNulByte)
+                setError(erSaveNulByte, var->errorDetail());
             delete var;
             return false;
         }

@@ -3,11 +3,9 @@
 // sorted by name in byte order, names unique.
 #include "rcollection.h"
 #include "rstring.h"
+#include "savestring.h"
 
 #include <cstdint>
-
-// Strings in the save format hold at most this many bytes.
-constexpr uint32_t kMaxSaveString = 63;
 
 // The unsigned decimal reading of a text as a 32-bit C library's strtoul gives
 // it: leading blanks and a sign allowed, 0 when there is no number, the

@@ -25,3 +25,17 @@ constexpr uint32_t erSaveWriteFailed   = 0x040A2785;  // 10117 writing failed; d
 constexpr uint32_t erSaveBackup        = 0x040A2786;  // 10118 backup cannot be made; detail: path
 constexpr uint32_t erSaveReplace       = 0x040A2787;  // 10119 new file cannot take the save's name
 constexpr uint32_t erSaveNotLoaded     = 0x040A2788;  // 10120 nothing loaded to write
+constexpr uint32_t erSaveNulByte       = 0x040A2789;  // 10121 a NUL inside a name or text; detail: where
+// Opening the save file; detail: path, parameter: the system's error number
+constexpr uint32_t erSaveNotFound      = 0x040A278A;  // 10122 no such file
+constexpr uint32_t erSaveNoAccess      = 0x040A278B;  // 10123 permission denied
+constexpr uint32_t erSaveIsFolder      = 0x040A278C;  // 10124 a folder
+constexpr uint32_t erSaveNotRegular    = 0x040A278D;  // 10125 a FIFO, device or socket
+constexpr uint32_t erSaveLinkLoop      = 0x040A278E;  // 10126 symbolic links in a loop
+constexpr uint32_t erSaveTooLarge      = 0x040A278F;  // 10127 2 GiB or more: the format's lengths cannot reach
+constexpr uint32_t erSaveOpenFailed    = 0x040A2790;  // 10128 any other reason the file does not open
+constexpr uint32_t erSaveNoTempFolder  = 0x040A2791;  // 10129 no safe folder for temporary files
+
+// Codes whose parameter is the system's error number (errno), so that the
+// reason can name the system's cause (a full disk, a missing permission).
+bool errorCarriesSystemCode(uint32_t code);

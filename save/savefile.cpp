@@ -21,21 +21,98 @@ bool exists(const rString& path)
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// Keeps the current file as the backup without ever taking it from its own
-// name: a second link to it, or a flushed copy where links are not possible,
-// made under a staging name and renamed over the backup in one step, so that
-// a process killed half-way leaves the old backup or the new one, never none.
-bool keepBackup(const rString& path, const rString& backup)
+bool sameFile(const rString& a, const rString& b)
 {
-    const rString partial = backup + ".partial";
-    ::unlink(partial.c_str());
-    if (::link(path.c_str(), partial.c_str()) != 0 && !copyFile(path.c_str(), partial.c_str()))
-        return false;
-    const bool renamed = ::rename(partial.c_str(), backup.c_str()) == 0;
-    // Renaming between two links of one file changes nothing and keeps both.
-    ::unlink(partial.c_str());
-    return renamed;
+    struct stat first {}, second {};
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
+
+// A second name for a file without taking it from its first: a hard link,
+// or a flushed copy where links are not possible.
+bool secondName(const rString& from, const rString& to)
+{
+    ::unlink(to.c_str());
+    return ::link(from.c_str(), to.c_str()) == 0 || copyFile(from.c_str(), to.c_str());
+}
+
+// The backup is replaced before the new save takes the save's name, but the
+// older backup stays under a second name until the save is in place: a save
+// that fails puts it back, so the backup changes only when a save succeeds.
+// Every step is a rename or a new name, so a process killed at any moment
+// leaves the save and a complete backup.
+class BackupTurn {
+public:
+    BackupTurn(const rString& path, const rString& backup)
+        : path_(path), backup_(backup), older_(backup + ".previous"), staged_(backup + ".partial")
+    {
+        recoverInterrupted();
+    }
+
+    // Makes the current save the backup, keeping the older one aside.
+    bool begin()
+    {
+        hadBackup_ = exists(backup_);
+        if (hadBackup_ && !secondName(backup_, older_))
+            return false;
+        if (!secondName(path_, staged_) || ::rename(staged_.c_str(), backup_.c_str()) != 0) {
+            keepErrno([&] { ::unlink(staged_.c_str()); });
+            return false;
+        }
+        begun_ = true;
+        return true;
+    }
+
+    // The new save is in place: the older backup may go.
+    void commit()
+    {
+        if (begun_)
+            ::unlink(older_.c_str());
+        begun_ = false;
+    }
+
+    // The save failed: the older backup (or none) comes back.
+    void rollBack()
+    {
+        if (!begun_)
+            return;
+        keepErrno([&] {
+            if (hadBackup_)
+                ::rename(older_.c_str(), backup_.c_str());
+            else
+                ::unlink(backup_.c_str());
+        });
+        begun_ = false;
+    }
+
+private:
+    template <typename F>
+    static void keepErrno(F step)
+    {
+        const int error = errno;
+        step();
+        errno = error;
+    }
+
+    // What a killed save left: a staging name, and the older backup kept
+    // aside. When the backup is still the save itself (the process died
+    // before the new file took the save's name), the older backup is the
+    // right one and comes back; otherwise the save finished and it may go.
+    void recoverInterrupted()
+    {
+        ::unlink(staged_.c_str());
+        if (!exists(older_))
+            return;
+        if (sameFile(backup_, path_))
+            ::rename(older_.c_str(), backup_.c_str());
+        else
+            ::unlink(older_.c_str());
+    }
+
+    rString path_, backup_, older_, staged_;
+    bool hadBackup_ = false;
+    bool begun_ = false;
+};
 
 // The new file gets the permissions of the one it replaces, or those of a
 // freshly created file; its temporary life was private.
@@ -77,32 +154,37 @@ bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
 
     // Leftovers of a save that was interrupted by a crash.
     ::unlink((path + ".moving").c_str());
-    ::unlink((backup + ".partial").c_str());
+    BackupTurn backupTurn(path, backup);
 
     const rString tempName = tempFileName();
     rDosStream temp;
-    auto failWith = [&](uint32_t code, const char* detail) {
+    // errno is read where a step fails, before clean-up calls can change it.
+    auto failWith = [&](uint32_t code, const char* detail, int systemError = 0) {
         if (!save.hasError())
-            save.setError(code, detail);
+            save.setError(code, detail, uint32_t(systemError));
         save.blockStarts = previousStarts;  // they must keep describing the file at the source path
         temp.close();
         ::unlink(tempName.c_str());
+        backupTurn.rollBack();
         return false;
     };
 
+    if (tempName.isEmpty())
+        return failWith(erSaveNoTempFolder, nullptr);
     if (injected(SaveStep::TempFile) || !temp.open(tempName, omCreateTemp))
-        return failWith(erSaveTempFile, tempName.c_str());
+        return failWith(erSaveTempFile, tempName.c_str(), errno);
     if (injected(SaveStep::Write) || !save.Write(temp))
         return failWith(erSaveWriteFailed, tempName.c_str());
     copyPermissions(path, temp.handle());
     if (injected(SaveStep::Flush) || !temp.sync())
         return failWith(erSaveWriteFailed, tempName.c_str());
-    if (makeBackup && exists(path) && (injected(SaveStep::Backup) || !keepBackup(path, backup)))
-        return failWith(erSaveBackup, backup.c_str());
+    if (makeBackup && exists(path) && (injected(SaveStep::Backup) || !backupTurn.begin()))
+        return failWith(erSaveBackup, backup.c_str(), errno);
     if (!temp.close())
         return failWith(erSaveWriteFailed, tempName.c_str());
     if (injected(SaveStep::Replace) || !moveFile(tempName.c_str(), path.c_str()))
-        return failWith(erSaveReplace, path.c_str());
+        return failWith(erSaveReplace, path.c_str(), errno);
+    backupTurn.commit();
     syncFolder(path.directory().c_str());
 
     // The model now describes the file it has just written.

@@ -11,9 +11,10 @@ enum class SaveStep { TempFile, Write, Flush, Backup, Replace };
 rString backupPathFor(const rString& path);
 
 // Saves the model to path. With makeBackup the file that was there is kept as
-// its backup (replacing an older one). On failure the reason is in save's
-// error record, path still holds its previous complete contents, and no
-// temporary file is left behind.
+// its backup, replacing an older one only when the save succeeds. On failure
+// the reason is in save's error record, path still holds its previous
+// complete contents, the older backup is as it was, and no temporary file is
+// left behind.
 bool saveToFile(dSave& save, const rString& path, bool makeBackup = true);
 
 // Tests make a step fail on purpose: the hook answers true for the step that

@@ -6,7 +6,10 @@
 #include "rinifile.h"
 #include "rsystem.h"
 #include "saveerrors.h"
+#include "savestring.h"
 
+#include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -24,13 +27,6 @@ rString field(const char* utf8)
     std::string text;
     utf8ToCp1251(utf8, text);
     return rString(text.c_str());
-}
-
-// Reads a string of the save format followed by its flag byte.
-bool readFlagged(rStream& s, rString& text)
-{
-    uint8_t flag = 0;
-    return s.readString(text, kMaxSaveString + 1) && s.read(&flag, 1);
 }
 
 // True when the stream's failure was a string over the format's limit.
@@ -65,9 +61,20 @@ bool dSave::ReadHeader(rStream& s)
             return fail(erSaveLongString, field(utf8).c_str(), s.errorParameter());
         return fail(erSaveHeader, field(utf8).c_str());
     };
+    auto readText = [&](rString& text, const char* utf8) {
+        switch (readSaveString(s, text)) {
+        case SaveStringRead::ok:
+            return true;
+        case SaveStringRead::holdsNul:
+            return fail(erSaveNulByte, field(utf8).c_str());
+        case SaveStringRead::failed:
+            break;
+        }
+        return failedField(utf8);
+    };
     bool ok = s.readU32(headerWord) || failedField("слово заголовка");
-    ok = ok && (readFlagged(s, headerText) || failedField("название"));
-    ok = ok && (readFlagged(s, mapName) || failedField("имя карты"));
+    ok = ok && readText(headerText, "название");
+    ok = ok && readText(mapName, "имя карты");
     if (ok) {
         uint8_t time[16];
         ok = s.read(time, 16) || failedField("время сохранения");
@@ -83,11 +90,11 @@ bool dSave::ReadHeader(rStream& s)
         for (uint32_t i = 0; ok && i < count; ++i) {
             auto* id = new rString(1, 16);
             id->setUnixStyle(true);
-            if (readFlagged(s, *id)) {
+            if (readText(*id, rString::printf("персонаж %u", i + 1).c_str())) {
                 humanIds.add(id);
             } else {
                 delete id;
-                ok = failedField(rString::printf("персонаж %u", i + 1).c_str());
+                ok = false;
             }
         }
     }
@@ -98,11 +105,16 @@ bool dSave::ReadHeader(rStream& s)
 bool dSave::Load(rStream& file)
 {
     clearError();
+    auto* onDisk = dynamic_cast<rDosStream*>(&file);
+    const int64_t fileSize = file.size();
+    // Every length and position of the format is 32-bit: a larger file cannot
+    // be a save, and reading it would only end in a misleading reason.
+    if (fileSize > INT32_MAX)
+        return fail(erSaveTooLarge, onDisk ? onDisk->fileName().c_str() : "");
     if (!ReadHeader(file))
         return false;
-    if (auto* onDisk = dynamic_cast<rDosStream*>(&file))
+    if (onDisk)
         sourceFingerprint = fingerprintOf(onDisk->handle());
-    const int64_t fileSize = file.size();
 
     uint32_t worldLength = 0;
     if (!file.readU32(worldLength))
@@ -111,28 +123,12 @@ bool dSave::Load(rStream& file)
     if (fileSize >= 0 && worldEnd > fileSize)
         return fail(erSaveWorldData);
 
-    const rString worldName = tempFileName();
-    if (!worldTemp.open(worldName, omCreateTemp))
-        return fail(erSaveTempFile, worldName.c_str());
-    bool finished = false;
-    {
-        rInflateStream inflate(&file);
-        worldTemp.copyFrom(inflate, -1);
-        finished = inflate.finished();
-        inflate.detach();
-    }
-    if (worldTemp.hasError() || !worldTemp.flush(-1))
-        return fail(erSaveWriteFailed, worldName.c_str());
-    if (!finished)
-        return fail(erSaveWorldData);
-    if (!worldTemp.open(worldName, omReadOnly))
-        return fail(erSaveTempFile, worldName.c_str());
+    if (!inflateToTemp(file, worldTemp, erSaveWorldData, nullptr))
+        return false;
     file.seek(int32_t(worldEnd), 0);
 
-    if (!localVars.load(worldTemp))
-        return fail(erSaveVarList, "local");
-    if (!globalVars.load(worldTemp))
-        return fail(erSaveVarList, "global");
+    if (!loadVariables(localVars, "local") || !loadVariables(globalVars, "global"))
+        return false;
     worldRestOffset = uint32_t(worldTemp.tell());
 
     bool ok = true;
@@ -142,8 +138,13 @@ bool dSave::Load(rStream& file)
     while (file.read(tag, 4) && std::memcmp(tag, kMapTag, 4) == 0) {
         rString blockName;
         uint32_t length = 0;
-        uint8_t flag = 0;
-        if (!file.readString(blockName, kMaxSaveString + 1) || !file.read(&flag, 1) || !file.readU32(length))
+        const SaveStringRead name = readSaveString(file, blockName);
+        if (name == SaveStringRead::holdsNul) {
+            // A block name cut at a NUL could pass for the current map's.
+            ok = fail(erSaveNulByte, (field("блок карты ") + blockName).c_str());
+            break;
+        }
+        if (name != SaveStringRead::ok || !file.readU32(length))
             break;
         const int64_t blockEnd = int64_t(file.tell()) + length;
         if (fileSize >= 0 && blockEnd > fileSize) {
@@ -171,24 +172,47 @@ bool dSave::Load(rStream& file)
     return true;
 }
 
-bool dSave::decodeCurrentMap(rStream& file, const rString& blockName)
+bool dSave::loadVariables(dVarList& list, const char* which)
 {
-    const rString mapTempName = tempFileName();
-    if (!mapTemp.open(mapTempName, omCreateTemp))
-        return fail(erSaveTempFile, mapTempName.c_str());
+    if (list.load(worldTemp))
+        return true;
+    if (list.errorCode() == erSaveNulByte)
+        return fail(erSaveNulByte, rString::printf("%s: %s", which, list.errorDetail()).c_str());
+    return fail(erSaveVarList, which);
+}
+
+// Decodes a zlib block of file into a fresh temporary file, then reopens that
+// file for reading. Damaged data and a failing disk are told apart: the one is
+// the save's fault (damagedCode), the other the machine's.
+bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail)
+{
+    const rString name = tempFileName();
+    if (name.isEmpty())
+        return fail(erSaveNoTempFolder);
+    if (!temp.open(name, omCreateTemp))
+        return fail(erSaveTempFile, name.c_str(), uint32_t(errno));
     bool finished = false;
     {
         rInflateStream inflate(&file);
-        mapTemp.copyFrom(inflate, -1);
+        temp.copyFrom(inflate, -1);
         finished = inflate.finished();
         inflate.detach();
     }
-    if (mapTemp.hasError() || !mapTemp.flush(-1))
-        return fail(erSaveWriteFailed, mapTempName.c_str());
+    const bool writeFailed = temp.errorCode() == erStreamWrite;
+    temp.clearError();
+    if (writeFailed || !temp.flush(-1))
+        return fail(erSaveWriteFailed, name.c_str());
     if (!finished)
-        return fail(erSaveMapData, blockName.c_str());
-    if (!mapTemp.open(mapTempName, omReadOnly))
-        return fail(erSaveTempFile, mapTempName.c_str());
+        return fail(damagedCode, damagedDetail);
+    if (!temp.open(name, omReadOnly))
+        return fail(erSaveTempFile, name.c_str(), uint32_t(errno));
+    return true;
+}
+
+bool dSave::decodeCurrentMap(rStream& file, const rString& blockName)
+{
+    if (!inflateToTemp(file, mapTemp, erSaveMapData, blockName.c_str()))
+        return false;
     for (uint32_t i = 0; i < humanCount(); ++i)
         if (!findCharacter(i))
             return false;

@@ -7,6 +7,7 @@
 #include "rarcstrm.h"
 #include "rsystem.h"
 #include "saveerrors.h"
+#include "saveopen.h"
 
 #include <cstring>
 
@@ -33,7 +34,7 @@ public:
     ScratchFile() : name_(tempFileName())
     {
         rTempFileLock lock;
-        if (lock.locked() && file.open(name_, omScratch))
+        if (!name_.isEmpty() && lock.locked() && file.open(name_, omScratch))
             file.open(name_, omCreateNew);
     }
     ~ScratchFile() { file.remove(); }
@@ -59,12 +60,15 @@ bool dSave::Write(rStream& out)
             return fail(erSaveTooLong, character(j)->name.c_str(), character(j)->name.length());
 
     rDosStream source;
-    if (!source.open(sourcePath, omReadOnly))
-        return fail(erSaveSourceOpen, sourcePath.c_str());
+    rObject openFailure;
+    if (!openSaveFile(source, sourcePath, openFailure))
+        return fail(erSaveSourceOpen, sourcePath.c_str(), openFailure.errorParameter());
     if (fingerprintOf(source.handle()) != sourceFingerprint)
         return fail(erSaveSourceChanged, sourcePath.c_str());
 
     ScratchFile scratch;
+    if (scratch.name().isEmpty())
+        return fail(erSaveNoTempFolder);
     if (!scratch.file.isOpen())
         return fail(erSaveTempFile, scratch.name().c_str());
 
