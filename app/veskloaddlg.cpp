@@ -255,7 +255,12 @@ void CVeskLoadDlg::refill()
 void CVeskLoadDlg::ShowFolder(const QString& picked)
 {
     const QString folder = gameFolderOf(picked);
+    // A folder already offered, perhaps under another name through links.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
     int index = folderChoice_->findData(folder);
+    for (int i = 0; index < 0 && !canonical.isEmpty() && i < folderChoice_->count(); ++i)
+        if (QFileInfo(folderChoice_->itemData(i).toString()).canonicalFilePath() == canonical)
+            index = i;
     if (index < 0) {
         GameFolder chosen;
         chosen.path = QFile::encodeName(folder).toStdString();

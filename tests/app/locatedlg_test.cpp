@@ -148,9 +148,19 @@ private slots:
             QCOMPARE(listTexts(dialog), QStringList{"Mine"});
             QCOMPARE(dialog.folderChoice()->count(), 3);
 
-            // Picking it again adds nothing; cancelling the picker changes nothing.
+            // Picking it again adds nothing, nor does picking a folder
+            // offered already under another name; cancelling the picker
+            // changes nothing.
             dialog.openFolderButton()->click();
             QCOMPARE(dialog.folderChoice()->count(), 3);
+            std::filesystem::create_directory_symlink(home + "/.wine", dir->path() + "/wine-link");
+            dialog.pickFolder = [&] { return qs(dir->path() + "/wine-link/drive_c/users/me/Documents/" + kGame); };
+            dialog.openFolderButton()->click();
+            QCOMPARE(dialog.folderChoice()->count(), 3);
+            QCOMPARE(dialog.folderChoice()->currentData().toString(), qs(wineGame));
+            QCOMPARE(listTexts(dialog), QStringList{"Wine"});
+            dialog.pickFolder = [&] { return qs(mine); };
+            dialog.openFolderButton()->click();
             dialog.pickFolder = [] { return QString(); };
             dialog.openFolderButton()->click();
             QCOMPARE(dialog.folder(), qs(mine + "/"));

@@ -38,6 +38,7 @@ TEST(SaveListing, NewestFirstSameTimesByPathAndOnlyReadableSaves)
     writeBytes(dir.file("bad.sav"), std::string("ErSx") + std::string(20000, '\0'));
     setTime(dir.file("bad.sav"), 9000);
     std::filesystem::create_directory(dir.file("folder.sav"));
+    ASSERT_EQ(::mkfifo(dir.file("pipe.sav").c_str(), 0600), 0);  // never waited on
 
     std::vector<std::string> titles;
     for (const auto& save : listSaves(rPath(dir.path().c_str())))
