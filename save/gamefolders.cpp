@@ -63,27 +63,6 @@ bool equalsNoCase(const std::string& text, const char* word)
     return text.size() == std::char_traits<char>::length(word) && endsWithNoCase(text, word);
 }
 
-// The entry names of a folder (not "." and ".."), sorted by bytes so that the
-// search order does not depend on the file system; empty when it cannot be read.
-std::vector<std::string> folderNames(const std::string& folder)
-{
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        names.push_back(name);
-        if (names.size() >= kMaxNamesPerFolder)
-            break;
-    }
-    ::closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A small regular file's text; false for anything else (a FIFO is never
 // waited on, a huge file never read).
 bool readSmallFile(const std::string& path, size_t limit, std::string& text)
@@ -122,6 +101,60 @@ bool folderId(const std::string& path, FolderId& id)
     return true;
 }
 
+// An open folder in which names are looked up relative to it, so that the
+// long path leading to it is walked once and not for every name inside.
+class OpenFolder {
+public:
+    OpenFolder(int at, const std::string& path)
+    {
+        const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 && !(dir_ = ::fdopendir(fd)))
+            ::close(fd);
+    }
+    ~OpenFolder()
+    {
+        if (dir_)
+            ::closedir(dir_);
+    }
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+
+    int fd() const { return dir_ ? ::dirfd(dir_) : -1; }
+
+    // The entry names (not "." and ".."), sorted by bytes so that the search
+    // order does not depend on the file system; empty when unreadable. Read
+    // once.
+    std::vector<std::string> names()
+    {
+        std::vector<std::string> names;
+        if (!dir_)
+            return names;
+        while (const dirent* entry = ::readdir(dir_)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            names.push_back(name);
+            if (names.size() >= kMaxNamesPerFolder)
+                break;
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // Whether relative names a folder (links followed), and which.
+    bool folder(const std::string& relative, FolderId& id) const
+    {
+        struct stat info {};
+        if (!dir_ || ::fstatat(::dirfd(dir_), relative.c_str(), &info, 0) != 0 || !S_ISDIR(info.st_mode))
+            return false;
+        id = {info.st_dev, info.st_ino};
+        return true;
+    }
+
+private:
+    DIR* dir_ = nullptr;
+};
+
 class Search {
 public:
     explicit Search(const GameFolderSearchPlaces& places) : places_(places) {}
@@ -130,9 +163,11 @@ public:
 
 private:
     void userFolder(const std::string& path, GameFolderOrigin::Kind kind);
-    void candidate(const std::string& gameFolder, const GameFolderOrigin& origin, bool keepWithoutSaves = false);
+    void candidate(const std::string& gameFolder, const FolderId& id, const GameFolderOrigin& origin,
+                   bool keepWithoutSaves = false);
     void wineLauncher(const char* launcher, const std::string& prefixesFolder);
-    void winePrefix(const char* launcher, const std::string& prefix);
+    // prefix is the prefix's path; it is opened as prefixFromAt relative to the folder at.
+    void winePrefix(const char* launcher, const std::string& prefix, int at, const std::string& prefixFromAt);
     void steam(const std::string& root);
     void steamLibrary(const std::string& library);
     std::string shortened(const std::string& path) const { return shortenedPath(path, places_.home); }
@@ -143,10 +178,10 @@ private:
     std::set<FolderId> seenLibraries_;  // Steam libraries
 };
 
-void Search::candidate(const std::string& gameFolder, const GameFolderOrigin& origin, bool keepWithoutSaves)
+void Search::candidate(const std::string& gameFolder, const FolderId& id, const GameFolderOrigin& origin,
+                       bool keepWithoutSaves)
 {
-    FolderId id;
-    if (!folderId(gameFolder, id) || seenFolders_.count(id))
+    if (seenFolders_.count(id))
         return;
     GameFolder found;
     found.path = withoutTrailingSlashes(gameFolder);
@@ -166,27 +201,35 @@ void Search::userFolder(const std::string& path, GameFolderOrigin::Kind kind)
     result_.searched.push_back(shortened(folder));
     GameFolderOrigin origin;
     origin.kind = kind;
-    candidate(folder, origin, true);
+    FolderId id;
+    if (folderId(folder, id))
+        candidate(folder, id, origin, true);
 }
 
-void Search::winePrefix(const char* launcher, const std::string& prefix)
+void Search::winePrefix(const char* launcher, const std::string& prefix, int at, const std::string& prefixFromAt)
 {
     GameFolderOrigin origin;
     origin.kind = GameFolderOrigin::winePrefix;
     origin.launcher = launcher;
     origin.prefix = withoutTrailingSlashes(prefix);
-    const std::string users = joined(prefix, "drive_c/users");
-    for (const std::string& user : folderNames(users))
-        for (const char* documents : kPrefixDocumentNames)
-            candidate(joined(joined(joined(users, user), documents), kGameFolderName), origin);
+    OpenFolder users(at, joined(prefixFromAt, "drive_c/users"));
+    for (const std::string& user : users.names()) {
+        for (const char* documents : kPrefixDocumentNames) {
+            const std::string game = user + "/" + documents + "/" + kGameFolderName;
+            FolderId id;
+            if (users.folder(game, id))
+                candidate(joined(prefix, "drive_c/users/" + game), id, origin);
+        }
+    }
 }
 
 void Search::wineLauncher(const char* launcher, const std::string& prefixesFolder)
 {
     result_.searched.push_back(shortened(prefixesFolder) + "/*/drive_c/users/*/" + kPrefixDocumentPattern + "/" +
                                kGameFolderName);
-    for (const std::string& name : folderNames(prefixesFolder))
-        winePrefix(launcher, joined(prefixesFolder, name));
+    OpenFolder prefixes(AT_FDCWD, prefixesFolder);
+    for (const std::string& name : prefixes.names())
+        winePrefix(launcher, joined(prefixesFolder, name), prefixes.fd(), name);
 }
 
 std::string protonPattern(const std::string& library)
@@ -200,15 +243,19 @@ void Search::steamLibrary(const std::string& library)
     FolderId id;
     if (!folderId(library, id) || !seenLibraries_.insert(id).second)
         return;
-    const std::string compatdata = joined(library, "steamapps/compatdata");
+    const std::string compatdataPath = joined(library, "steamapps/compatdata");
+    OpenFolder compatdata(AT_FDCWD, compatdataPath);
     GameFolderOrigin origin;
     origin.kind = GameFolderOrigin::proton;
     origin.library = withoutTrailingSlashes(library);
-    for (const std::string& app : folderNames(compatdata)) {
+    for (const std::string& app : compatdata.names()) {
         origin.appId = app;
-        const std::string user = joined(compatdata, app + "/pfx/drive_c/users/steamuser");
-        for (const char* documents : kPrefixDocumentNames)
-            candidate(joined(joined(user, documents), kGameFolderName), origin);
+        for (const char* documents : kPrefixDocumentNames) {
+            const std::string game = app + "/pfx/drive_c/users/steamuser/" + documents + "/" + kGameFolderName;
+            FolderId id;
+            if (compatdata.folder(game, id))
+                candidate(joined(compatdataPath, game), id, origin);
+        }
     }
 }
 
@@ -258,20 +305,22 @@ GameFolderSearch Search::run()
     for (const std::string& folder : documentFolders) {
         const std::string game = joined(folder, kGameFolderName);
         result_.searched.push_back(shortened(game));
-        candidate(game, documents);
+        FolderId id;
+        if (folderId(game, id))
+            candidate(game, id, documents);
     }
 
     if (!places_.winePrefix.empty()) {
         result_.searched.push_back(shortened(places_.winePrefix) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/" +
                                    kGameFolderName);
-        winePrefix("Wine", places_.winePrefix);
+        winePrefix("Wine", places_.winePrefix, AT_FDCWD, places_.winePrefix);
     }
     if (home.empty())
         return std::move(result_);
     const std::string dotWine = joined(home, ".wine");
     result_.searched.push_back(shortened(dotWine) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/" +
                                kGameFolderName);
-    winePrefix("Wine", dotWine);
+    winePrefix("Wine", dotWine, AT_FDCWD, dotWine);
     wineLauncher("Lutris", joined(home, "Games"));
     wineLauncher("Bottles", joined(home, ".local/share/bottles/bottles"));
     wineLauncher("Heroic", joined(home, "Games/Heroic/Prefixes"));
@@ -399,12 +448,12 @@ void countSaves(GameFolder& folder)
     folder.saveCount = 0;
     folder.newest = 0;
     for (const char* sub : {kSavesFolderName, kAutosavesFolderName}) {
-        const std::string saves = joined(folder.path, sub);
-        for (const std::string& name : folderNames(saves)) {
+        OpenFolder saves(AT_FDCWD, joined(folder.path, sub));
+        for (const std::string& name : saves.names()) {
             if (!endsWithNoCase(name, ".sav"))
                 continue;
             struct stat info {};
-            if (::stat(joined(saves, name).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+            if (::fstatat(saves.fd(), name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
                 continue;
             ++folder.saveCount;
             folder.newest = std::max(folder.newest, info.st_mtime);
