@@ -323,7 +323,11 @@ GameFolderSearch Search::run()
     winePrefix("Wine", dotWine, AT_FDCWD, dotWine);
     wineLauncher("Lutris", joined(home, "Games"));
     wineLauncher("Bottles", joined(home, ".local/share/bottles/bottles"));
+    // Bottles as it is mostly installed: from Flatpak.
+    wineLauncher("Bottles", joined(home, ".var/app/com.usebottles.bottles/data/bottles/bottles"));
     wineLauncher("Heroic", joined(home, "Games/Heroic/Prefixes"));
+    // Heroic keeps a prefix per game inside its default prefix folder.
+    wineLauncher("Heroic", joined(home, "Games/Heroic/Prefixes/default"));
     wineLauncher("PlayOnLinux", joined(home, ".PlayOnLinux/wineprefix"));
 
     steam(joined(home, ".steam/steam"));

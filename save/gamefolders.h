@@ -49,7 +49,8 @@ struct GameFolderSearch {
 
 // Searches, in this order: the given folder, the remembered folder, the
 // documents folder of user-dirs.dirs, ~/Documents and ~/Документы, the Wine
-// prefixes ($WINEPREFIX, ~/.wine, Lutris, Bottles, Heroic, PlayOnLinux) and
+// prefixes ($WINEPREFIX, ~/.wine, Lutris, Bottles (also from Flatpak), Heroic
+// (also its per-game prefixes in Prefixes/default), PlayOnLinux) and
 // the Proton prefixes of every Steam library. The given and the remembered
 // folder are kept whenever they are folders, even without saves (the user
 // named them); every other place only when it holds at least one save.

@@ -137,6 +137,9 @@ TEST_F(FakeHome, FindsEveryPlaceOnceWithItsOriginInSearchOrder)
     symlinkTo(home + "/Мои файлы", home + "/.wine/drive_c/users/other/Documents");
     stub(home + "/Games/vesk/drive_c/users/me/My Documents/" + kGame, 1, kBase + 3 * kDay);
     stub(home + "/.local/share/bottles/bottles/Vesk/drive_c/users/me/Documents/" + kGame, 1, kBase + 4 * kDay);
+    stub(home + "/.var/app/com.usebottles.bottles/data/bottles/bottles/Vesk/drive_c/users/me/Documents/" + kGame, 1,
+         kBase);
+    stub(home + "/Games/Heroic/Prefixes/default/Vesk/drive_c/users/me/Documents/" + kGame, 1, kBase);
 
     // Links that must not lead anywhere twice or forever: a loop, the root,
     // a second name of the Lutris prefix.
@@ -175,6 +178,10 @@ TEST_F(FakeHome, FindsEveryPlaceOnceWithItsOriginInSearchOrder)
         {home + "/Games/vesk/drive_c/users/me/My Documents/" + kGame, "Lutris prefix ~/Games/vesk"},
         {home + "/.local/share/bottles/bottles/Vesk/drive_c/users/me/Documents/" + kGame,
          "Bottles prefix ~/.local/share/bottles/bottles/Vesk"},
+        {home + "/.var/app/com.usebottles.bottles/data/bottles/bottles/Vesk/drive_c/users/me/Documents/" + kGame,
+         "Bottles prefix ~/.var/app/com.usebottles.bottles/data/bottles/bottles/Vesk"},
+        {home + "/Games/Heroic/Prefixes/default/Vesk/drive_c/users/me/Documents/" + kGame,
+         "Heroic prefix ~/Games/Heroic/Prefixes/default/Vesk"},
         {home + "/.steam/steam/steamapps/compatdata/1001/pfx/drive_c/users/steamuser/Documents/" + kGame,
          "Proton, library ~/.steam/steam, app 1001"},
         {second + "/steamapps/compatdata/2002/pfx/drive_c/users/steamuser/My Documents/" + kGame,
@@ -213,7 +220,9 @@ TEST_F(FakeHome, TheSearchedPlacesAreNamedWhenNothingIsFound)
         "~/.wine/drive_c/users/*/",
         "~/Games/*/drive_c/users/*/",
         "~/.local/share/bottles/bottles/*/",
+        "~/.var/app/com.usebottles.bottles/data/bottles/bottles/*/",
         "~/Games/Heroic/Prefixes/*/",
+        "~/Games/Heroic/Prefixes/default/*/",
         "~/.PlayOnLinux/wineprefix/*/",
         "~/.steam/steam/steamapps/compatdata/*/pfx/drive_c/users/steamuser/",
         "~/.steam/steam/steamapps/libraryfolders.vdf",
