@@ -1,6 +1,7 @@
 #include "aboutdlg.h"
 
 #include "appicons.h"
+#include "appidentity.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("About VeskSaveEditor"));
     auto* icon = new QLabel(this);
     icon->setPixmap(appIcon(QStringLiteral("app")).pixmap(32, 32));
-    auto* text = new QLabel(QStringLiteral("VeskSaveEditor Version 1.1"), this);
+    auto* text = new QLabel(QStringLiteral("VeskSaveEditor Version %1").arg(QLatin1String(appidentity::kVersion)), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

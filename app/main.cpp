@@ -2,28 +2,37 @@
 #include "vesksaveeditorapp.h"
 
 #include <QApplication>
+#include <QMessageBox>
 
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
-    CVeskSaveEditorApp::setIdentity(application);
-
-    QStringList arguments = application.arguments();
-    arguments.removeFirst();
+    // The command line is read before the QApplication exists, so that
+    // --help, --version and usage errors need no display.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
     CVeskSaveEditorApp::Options options;
     QString error;
     if (!CVeskSaveEditorApp::parseCommandLine(arguments, options, error)) {
-        std::fprintf(stderr, "VeskSaveEditor: %s\n"
-                             "usage: VeskSaveEditor [--save-folder DIR] [--settings FILE] [SAVE]\n",
-                     qPrintable(error));
+        std::fprintf(stderr, "VeskSaveEditor: %s\n%s", qPrintable(error),
+                     qPrintable(CVeskSaveEditorApp::usageText()));
         return 2;
     }
+    if (options.showHelp || options.showVersion) {
+        const QString text = options.showHelp ? CVeskSaveEditorApp::helpText() : CVeskSaveEditorApp::versionText();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    QApplication application(argc, argv);
+    CVeskSaveEditorApp::setIdentity(application);
 
     CVeskSaveEditorApp editor;
     if (!editor.InitInstance(options)) {
-        std::fprintf(stderr, "VeskSaveEditor: cannot read the settings file %s\n", qPrintable(options.settingsFile));
+        std::fprintf(stderr, "VeskSaveEditor: %s\n", qPrintable(editor.startupError()));
+        QMessageBox::critical(nullptr, QStringLiteral("VeskSaveEditor"), editor.startupError());
         return 1;
     }
     return application.exec();

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QStringList>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -136,6 +137,11 @@ void CVeskLoadDlg::build()
     description_->setWordWrap(true);
     description_->setMinimumHeight(fontMetrics().height() * 5);
 
+    skipped_ = new QLabel(this);
+    skipped_->setTextFormat(Qt::PlainText);
+    skipped_->setWordWrap(true);
+    skipped_->hide();
+
     loadButton_ = new QPushButton(QStringLiteral("Загрузить"), this);
     loadButton_->setDefault(true);
     deleteButton_ = new QPushButton(QStringLiteral("Удалить"), this);
@@ -164,6 +170,7 @@ void CVeskLoadDlg::build()
     grid->addWidget(description_, 2, 1);
     grid->setRowStretch(3, 1);
     grid->addLayout(buttons, 4, 1);
+    grid->addWidget(skipped_, 5, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
 
@@ -323,12 +330,20 @@ void CVeskLoadDlg::FillList(const char* subFolder)
         clearList();
     }
 
-    std::vector<std::unique_ptr<dSave>> found;
+    // The header alone; a file that is not a readable save is left out, one
+    // that is not even a readable file is named below the list.
+    SaveListing listing;
     if (!folder_.isEmpty())  // no game folder found or chosen yet
-        found = listSaves(rPath(QFile::encodeName(folder_).constData()) + subFolder);
+        listing = listSaves(rPath(QFile::encodeName(folder_).constData()) + subFolder);
+    QStringList skipped;
+    for (const auto& why : listing.unreadable)
+        skipped << recordedReason(*why);
+    skipped_->setText(skipped.join(QLatin1Char('\n')));
+    skipped_->setVisible(!skipped.isEmpty());
+
     {
         const QSignalBlocker quiet(list_);
-        for (std::unique_ptr<dSave>& owned : found) {
+        for (std::unique_ptr<dSave>& owned : listing.saves) {
             dSave* save = owned.release();
             auto* item = new QListWidgetItem(gameToQt(save->headerText));
             item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(save)));

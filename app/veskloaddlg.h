@@ -66,6 +66,9 @@ public:
     dSave* saveAt(int row) const;
     QListWidget* list() const { return list_; }
     QLabel* description() const { return description_; }
+    // Files of the listed folder that could not be read as files at all
+    // (a FIFO, a device, a link loop), one reason a line; hidden when none.
+    QLabel* skippedFiles() const { return skipped_; }
     QPushButton* savesButton() const { return savesButton_; }
     QPushButton* autosavesButton() const { return autosavesButton_; }
     QPushButton* loadButton() const { return loadButton_; }
@@ -96,6 +99,7 @@ private:
     QString folder_;
     QListWidget* list_;
     QLabel* description_;
+    QLabel* skipped_;
     QPushButton* savesButton_;
     QPushButton* autosavesButton_;
     QPushButton* loadButton_;

@@ -1,14 +1,18 @@
 #include "vesksaveeditorapp.h"
 
+#include "appidentity.h"
 #include "mainframe.h"
 #include "rinifile.h"
 #include "gamefolderchoice.h"
+#include "settingslocation.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QScreen>
 
 CVeskSaveEditorApp::CVeskSaveEditorApp() = default;
@@ -25,48 +29,90 @@ void CVeskSaveEditorApp::setIdentity(QCoreApplication& application)
 {
     application.setOrganizationName(QStringLiteral("Local AppWizard-Generated Applications"));
     application.setApplicationName(QStringLiteral("VeskSaveEditor"));
-    application.setApplicationVersion(QStringLiteral("1.1"));
+    application.setApplicationVersion(QLatin1String(appidentity::kVersion));
+    // The Wayland app id and the window's link to the installed desktop entry.
+    QGuiApplication::setDesktopFileName(QLatin1String(appidentity::kApplicationId));
 }
 
 bool CVeskSaveEditorApp::parseCommandLine(const QStringList& arguments, Options& options, QString& error)
 {
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        QString* target = nullptr;
-        if (argument == QLatin1String("--save-folder"))
-            target = &options.saveFolder;
-        else if (argument == QLatin1String("--settings"))
-            target = &options.settingsFile;
-        if (target) {
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 needs a value").arg(argument);
-                return false;
-            }
-            *target = arguments.at(++i);
-            continue;
-        }
-        if (argument.startsWith(QLatin1String("--")) && argument != QLatin1String("--")) {
-            error = QStringLiteral("unknown option %1").arg(argument);
-            return false;
-        }
-        if (argument == QLatin1String("--") && i + 1 < arguments.size())
-            ++i;
-        if (!options.savePath.isEmpty()) {
-            error = QStringLiteral("only one save can be opened");
-            return false;
-        }
-        options.savePath = arguments.at(i);
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version(QStringLiteral("version"), QString());
+    const QCommandLineOption saveFolder(QStringLiteral("save-folder"), QString(), QStringLiteral("DIR"));
+    const QCommandLineOption settings(QStringLiteral("settings"), QString(), QStringLiteral("FILE"));
+    parser.addOptions({help, version, saveFolder, settings});
+    parser.addPositionalArgument(QStringLiteral("SAVE"), QString());
+
+    // The parser expects the program name first.
+    if (!parser.parse(QStringList{QStringLiteral("VeskSaveEditor")} + arguments)) {
+        error = parser.errorText();
+        return false;
     }
+    options.showHelp = parser.isSet(help);
+    options.showVersion = parser.isSet(version);
+    if (parser.isSet(saveFolder))
+        options.saveFolder = parser.value(saveFolder);
+    if (parser.isSet(settings))
+        options.settingsFile = parser.value(settings);
+    const QStringList saves = parser.positionalArguments();
+    if (saves.size() > 1) {
+        error = QStringLiteral("only one save can be opened");
+        return false;
+    }
+    if (!saves.isEmpty())
+        options.savePath = saves.constFirst();
     return true;
+}
+
+QString CVeskSaveEditorApp::usageText()
+{
+    return QStringLiteral("usage: VeskSaveEditor [--save-folder DIR] [--settings FILE] [SAVE]\n"
+                          "Справка: VeskSaveEditor --help\n");
+}
+
+QString CVeskSaveEditorApp::helpText()
+{
+    QString text = QStringLiteral(
+        "Использование: VeskSaveEditor [--save-folder DIR] [--settings FILE] [SAVE]\n"
+        "\n"
+        "Редактор сохранений игры: отряд, районы городов, общие ограничения и переменные.\n"
+        "\n"
+        "  SAVE                 открыть это сохранение сразу\n"
+        "  --save-folder DIR    папка игры (с папками Save и Autosave) или её папка Save;\n"
+        "                       предлагается первой, прежде найденных, и запоминается\n"
+        "  --settings FILE      читать этот файл настроек вместо найденного VeskSaveEditor.ini\n"
+        "  -h, --help           эта справка\n"
+        "  --version            версия программы\n"
+        "\n"
+        "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
+        "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
+    const SettingsLocation location = findSettingsFile();
+    if (location.file.isEmpty())
+        return text + settingsNotFoundMessage(location) + QLatin1Char('\n');
+    return text + QStringLiteral("Файл настроек: %1\n").arg(location.file);
+}
+
+QString CVeskSaveEditorApp::versionText()
+{
+    return QStringLiteral("VeskSaveEditor %1\n").arg(QLatin1String(appidentity::kVersion));
 }
 
 bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory factory)
 {
-    if (!options.settingsFile.isEmpty()) {
-        if (!QFileInfo(options.settingsFile).isFile())
+    QString settingsFile = options.settingsFile;
+    if (settingsFile.isEmpty()) {
+        const SettingsLocation location = findSettingsFile();
+        if (location.file.isEmpty()) {
+            startupError_ = settingsNotFoundMessage(location);
             return false;
-        loadApplicationSettings(rPath(QFile::encodeName(QFileInfo(options.settingsFile).absoluteFilePath()).constData()));
+        }
+        settingsFile = location.file;
+    } else if (!QFileInfo(settingsFile).isFile() || !QFileInfo(settingsFile).isReadable()) {
+        startupError_ = QStringLiteral("Файл настроек %1 не читается.").arg(settingsFile);
+        return false;
     }
+    loadApplicationSettings(rPath(QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()).constData()));
     // A folder given on the command line is the one the next run offers first.
     if (!options.saveFolder.isEmpty() && QFileInfo(options.saveFolder).isDir())
         rememberGameFolder(gameFolderOf(options.saveFolder));

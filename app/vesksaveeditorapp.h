@@ -18,7 +18,9 @@ public:
     struct Options {
         QString savePath;      // a save to open at once
         QString saveFolder;    // the game folder offered first, before those found
-        QString settingsFile;  // instead of VeskSaveEditor.ini beside the program
+        QString settingsFile;  // instead of the VeskSaveEditor.ini that findSettingsFile() finds
+        bool showHelp = false;     // --help: print helpText() and end
+        bool showVersion = false;  // --version: print versionText() and end
     };
 
     CVeskSaveEditorApp();
@@ -28,13 +30,23 @@ public:
     // Applications", application "VeskSaveEditor".
     static void setIdentity(QCoreApplication& application);
     // Reads the arguments (without the program name). False with a message
-    // in error for an unknown option or a second save path.
+    // in error for an unknown option, an option without its value or a
+    // second save path. Needs no Q*Application.
     static bool parseCommandLine(const QStringList& arguments, Options& options, QString& error);
+    // The text of --help, ending with the settings file the editor would read.
+    static QString helpText();
+    // The one-line usage summary shown after a command-line error.
+    static QString usageText();
+    // "VeskSaveEditor <version>".
+    static QString versionText();
 
-    // Creates the document, the open flow and the maximized main window with
-    // empty strips, then opens options.savePath when given. False when the
-    // settings file named by the options cannot be read.
+    // Reads the settings file (the one named by the options, otherwise the
+    // one findSettingsFile() finds), then creates the document, the open flow
+    // and the maximized main window with empty strips and opens
+    // options.savePath when given. False, with startupError() saying why,
+    // when there is no settings file to read.
     bool InitInstance(const Options& options, CPageFactory factory = {});
+    const QString& startupError() const { return startupError_; }
 
     CMainFrame* frame() const { return frame_.get(); }
     CVeskSaveEditorDoc* document() const { return document_.get(); }
@@ -44,4 +56,5 @@ private:
     std::unique_ptr<CVeskSaveEditorDoc> document_;
     std::unique_ptr<CVeskDocManager> manager_;
     std::unique_ptr<CMainFrame> frame_;
+    QString startupError_;
 };

@@ -79,12 +79,47 @@ std::unique_ptr<dSave> readSave(Request& request, const QString& path)
 
 int writeSave(Request& request, dSave& save)
 {
+    return writeSave(request, save, save.sourcePath);
+}
+
+int writeSave(Request& request, dSave& save, const rString& saveTarget)
+{
     const bool toOutput = !request.output.isEmpty();
-    const rString target = toOutput ? pathBytes(request.output) : save.sourcePath;
-    if (saveToFile(save, target, !toOutput))
+    const rString target = toOutput ? pathBytes(request.output) : saveTarget;
+    SaveOptions options;
+    options.makeBackup = !toOutput;
+    options.heldLock = request.lock;
+    options.lockWaitMs = request.waitMs;
+    SaveOutcome outcome;
+    if (saveToFile(save, target, options, &outcome)) {
+        if (outcome.historyWarning) {
+            rObject warning;
+            warning.setError(outcome.historyWarning, nullptr, uint32_t(outcome.historyError));
+            request.err << "vesk-save: " << reasonText(warning) << "\n";
+        }
         return ok;
+    }
     request.err << tableText(61205) << "\n" << reasonText(save) << "\n";
     return failed;
+}
+
+bool lockSaveFolder(Request& request, SaveFolderLock& lock, const QString& path)
+{
+    const rString folder = saveFolderOf(resolvedSavePath(pathBytes(path)));
+    rObject why;
+    switch (lock.acquire(folder, request.waitMs)) {
+    case SaveFolderLock::Result::locked:
+        request.lock = &lock;
+        return true;
+    case SaveFolderLock::Result::busy:
+        why.setError(erSaveLockBusy, folder.c_str());
+        break;
+    case SaveFolderLock::Result::failed:
+        why.setError(erSaveLockFailed, pathBytes(path).c_str(), uint32_t(lock.error()));
+        break;
+    }
+    refuse(request, QStringLiteral("vesk-save: ") + reasonText(why));
+    return false;
 }
 
 bool validListName(Request& request, const QString& which)

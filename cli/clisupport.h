@@ -3,6 +3,7 @@
 // reading a save and writing it back through the editor's save procedure,
 // and the conversions between arguments and game text.
 #include "dsave.h"
+#include "savelock.h"
 #include "variableedit.h"
 
 #include <QString>
@@ -27,10 +28,13 @@ struct Request {
     QStringList args;  // positional arguments after the command name
     QString output;    // -o OUT, empty when not given
     QString create;    // --create number|string, empty when not given
-    QString saveFolder;  // --save-folder DIR, empty when not given
-    bool json;           // --json
     QTextStream& out;
     QTextStream& err;
+    QString version;                  // restore: N, --first or --bak
+    int waitMs = 60000;               // --wait: how long to wait for another writer
+    SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
+    QString saveFolder;               // where, list: --save-folder DIR, empty when not given
+    bool json = false;                // where: --json
 };
 
 // Prints a usage complaint and returns Exit::usage.
@@ -57,6 +61,13 @@ std::unique_ptr<dSave> readSave(Request& request, const QString& path);
 // own file with a ".bak" backup, or to -o OUT without one. Returns the exit
 // code, after printing the text of 61205 and the reason on failure.
 int writeSave(Request& request, dSave& save);
+// The same to the save at target (a restored version goes to the save, not
+// back to where it was read from).
+int writeSave(Request& request, dSave& save, const rString& target);
+
+// Takes the lock of the folder of the save at path (followed through a
+// link), waiting up to request.waitMs. False after printing why.
+bool lockSaveFolder(Request& request, SaveFolderLock& lock, const QString& path);
 
 // Whether which names a variable list ("global" or "local"); false after a
 // usage complaint. Checked before the save is read.

@@ -19,5 +19,7 @@ int locationCommand(Request& request);     // location SAVE CITY TOKEN open|clos
 int restrictionCommand(Request& request);  // restriction SAVE global_map|map_movement allowed|forbidden
 int exportCommand(Request& request);       // export SAVE global|local FILE
 int resaveCommand(Request& request);       // resave SAVE
+int backupsCommand(Request& request);      // backups SAVE
+int restoreCommand(Request& request);      // restore SAVE [N|--first|--bak]
 
 } // namespace cli

@@ -1,7 +1,10 @@
 // list [FOLDER]: the saves as the load dialog lists them, one line each:
 // path, tab, "save" or "autosave", tab, title. FOLDER is a game folder (both
 // of its sub-folders, saves first), a "Save" or "Autosave" folder, or any
-// folder of "*.sav" files; without it the first game folder found.
+// folder of "*.sav" files; without it the first game folder found. Files that
+// are not saves are left out; one that cannot be read as a file at all (a
+// FIFO, a device, a link loop, no permission) is named on stderr with the
+// reason.
 #include "commands.h"
 #include "gamefoldersearch.h"
 
@@ -57,7 +60,10 @@ int listCommand(Request& request)
 
     int listed = 0;
     for (const ListedFolder& part : foldersToList(folder)) {
-        for (const auto& save : listSaves(pathBytes(part.path))) {
+        const SaveListing listing = listSaves(pathBytes(part.path));
+        for (const auto& why : listing.unreadable)
+            request.err << "vesk-save: " << reasonText(*why) << '\n';
+        for (const auto& save : listing.saves) {
             request.out << pathText(save->sourcePath.c_str()) << '\t' << part.kind << '\t'
                         << gameToQt(save->headerText) << '\n';
             ++listed;

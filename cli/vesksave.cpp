@@ -1,7 +1,9 @@
 #include "vesksave.h"
 
+#include "appidentity.h"
 #include "commands.h"
 #include "rinifile.h"
+#include "settingslocation.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -13,26 +15,28 @@ namespace {
 struct Command {
     const char* name;
     int arguments;  // positional arguments after the command name
-    int optional;   // of which this many may be left out
     bool edits;     // writes the save (and so accepts -o OUT)
+    int optional;   // further positional arguments it may take
     int (*run)(Request&);
     const char* synopsis;
 };
 
 const Command kCommands[] = {
-    {"dump", 1, 0, false, dumpCommand, "dump SAVE"},
-    {"where", 0, 0, false, whereCommand, "where [--json]"},
-    {"list", 1, 1, false, listCommand, "list [FOLDER]"},
-    {"vars", 2, 0, false, varsCommand, "vars SAVE global|local"},
-    {"set", 4, 0, true, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
-    {"rename", 4, 0, true, renameCommand, "rename SAVE global|local OLD NEW"},
-    {"retype", 4, 0, true, retypeCommand, "retype SAVE global|local NAME number|string"},
-    {"delete", 3, 0, true, deleteCommand, "delete SAVE global|local NAME"},
-    {"pers", 4, 0, true, persCommand, "pers SAVE NAME FIELD VALUE"},
-    {"location", 4, 0, true, locationCommand, "location SAVE CITY TOKEN open|closed"},
-    {"restriction", 3, 0, true, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
-    {"export", 3, 0, false, exportCommand, "export SAVE global|local FILE"},
-    {"resave", 1, 0, true, resaveCommand, "resave SAVE"},
+    {"dump", 1, false, 0, dumpCommand, "dump SAVE"},
+    {"where", 0, false, 0, whereCommand, "where [--json]"},
+    {"list", 0, false, 1, listCommand, "list [FOLDER]"},
+    {"vars", 2, false, 0, varsCommand, "vars SAVE global|local"},
+    {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
+    {"rename", 4, true, 0, renameCommand, "rename SAVE global|local OLD NEW"},
+    {"retype", 4, true, 0, retypeCommand, "retype SAVE global|local NAME number|string"},
+    {"delete", 3, true, 0, deleteCommand, "delete SAVE global|local NAME"},
+    {"pers", 4, true, 0, persCommand, "pers SAVE NAME FIELD VALUE"},
+    {"location", 4, true, 0, locationCommand, "location SAVE CITY TOKEN open|closed"},
+    {"restriction", 3, true, 0, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
+    {"export", 3, false, 0, exportCommand, "export SAVE global|local FILE"},
+    {"resave", 1, true, 0, resaveCommand, "resave SAVE"},
+    {"backups", 1, false, 0, backupsCommand, "backups SAVE"},
+    {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]"},
 };
 
 const Command* findCommand(const QString& name)
@@ -58,6 +62,15 @@ QStringList markNegativeNumbers(const QStringList& arguments)
         marked << (!afterDashes && negative.match(a).hasMatch() ? kValueMark + a : a);
     }
     return marked;
+}
+
+// The line of --help that names the settings file the tool would read.
+QString settingsFileText()
+{
+    const SettingsLocation location = findSettingsFile();
+    if (location.file.isEmpty())
+        return settingsNotFoundMessage(location) + QLatin1Char('\n');
+    return QStringLiteral("Файл настроек: %1\n").arg(location.file);
 }
 
 QString unmark(QString text)
@@ -104,14 +117,21 @@ QString helpText()
         "                                общее ограничение; переменная, которой нет, не создаётся\n"
         "  export SAVE global|local FILE список переменных в текстовый файл (Windows-1251, CR LF)\n"
         "  resave SAVE                   прочитать и записать без изменений\n"
+        "  backups SAVE                  история резервных копий: N<TAB>время (UTC)<TAB>размер<TAB>заголовок\n"
+        "  restore SAVE [N|--first|--bak]\n"
+        "                                вернуть версию N из истории (1 — последняя), первую или .bak;\n"
+        "                                текущий файл сначала уходит в историю\n"
         "\n"
         "Параметры:\n"
-        "  --settings INI                файл настроек (по умолчанию VeskSaveEditor.ini рядом с программой)\n"
+        "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
         "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
         "  --json                        (where) вывод в JSON\n"
+        "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
+        "                                (по умолчанию 60; 0 — не ждать)\n"
         "  -h, --help                    эта справка\n"
+        "  --version                     версия программы\n"
         "\n"
         "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
         "остаётся рядом с расширением .bak, новый занимает его место.\n"
@@ -119,29 +139,46 @@ QString helpText()
         "\n"
         "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка\n"
         "не принята либо не найдены папка игры или сохранения (причина в stderr); 2 — ошибка\n"
-        "в командной строке. При ошибке stdout пуст.\n");
+        "в командной строке. При ошибке stdout пуст.\n"
+        "\n"
+        "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
+        "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
+}
+
+QString versionText()
+{
+    return QStringLiteral("vesk-save %1\n").arg(QLatin1String(appidentity::kVersion));
 }
 
 int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
     const QCommandLineOption help({"h", "help"}, "help");
+    const QCommandLineOption version("version", "version");
     const QCommandLineOption settings("settings", "settings file", "INI");
     const QCommandLineOption output({"o", "output"}, "output file", "OUT");
     const QCommandLineOption create("create", "kind of a new variable", "KIND");
+    const QCommandLineOption wait("wait", "seconds to wait for another writer", "SECONDS");
+    const QCommandLineOption first("first", "the first version in the history");
+    const QCommandLineOption bak("bak", "the .bak file");
     const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
     const QCommandLineOption json("json", "JSON output");
-    parser.addOptions({help, settings, output, create, saveFolder, json});
+    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
     QTextStream resultStream(&result);
-    Request request{{}, {}, {}, {}, {}, false, resultStream, err};
+    Request request{{}, {}, {}, {}, resultStream, err};
 
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
     if (parser.isSet(help)) {
-        out << helpText();
+        out << helpText() << settingsFileText();
+        out.flush();
+        return ok;
+    }
+    if (parser.isSet(version)) {
+        out << versionText();
         out.flush();
         return ok;
     }
@@ -155,7 +192,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const Command* command = findCommand(request.command);
     if (!command)
         return usageError(request, QStringLiteral("неизвестная команда «%1».").arg(request.command));
-    if (positional.size() > command->arguments || positional.size() < command->arguments - command->optional)
+    if (positional.size() < command->arguments || positional.size() > command->arguments + command->optional)
         return usageError(request, QStringLiteral("нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
     request.args = positional;
     if (parser.isSet(output)) {
@@ -171,6 +208,23 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.create = parser.value(create);
         if (request.create.isEmpty())
             return usageError(request, QStringLiteral("--create ждёт number или string."));
+    }
+    if (parser.isSet(first) || parser.isSet(bak)) {
+        if (request.command != QLatin1String("restore"))
+            return usageError(request, QStringLiteral("--first и --bak годятся только для команды restore."));
+        if ((parser.isSet(first) && parser.isSet(bak)) || positional.size() > 1)
+            return usageError(request, QStringLiteral("restore берёт одну версию: N, --first или --bak."));
+        request.version = parser.isSet(first) ? QStringLiteral("--first") : QStringLiteral("--bak");
+    } else if (request.command == QLatin1String("restore")) {
+        request.version = positional.size() > 1 ? positional[1] : QStringLiteral("1");
+    }
+    if (parser.isSet(wait)) {
+        bool number = false;
+        const double seconds = parser.value(wait).toDouble(&number);
+        if (!number || seconds < 0 || seconds > 86400)
+            return usageError(request, QStringLiteral("--wait ждёт число секунд от 0 до 86400, а не «%1».")
+                                           .arg(parser.value(wait)));
+        request.waitMs = int(seconds * 1000);
     }
     if (parser.isSet(json)) {
         if (request.command != QLatin1String("where"))
@@ -191,8 +245,21 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         if (!file.isFile() || !file.isReadable())
             return usageError(request, QStringLiteral("файл настроек «%1» не читается.").arg(file.filePath()));
         loadApplicationSettings(pathBytes(file.absoluteFilePath()));
+    } else {
+        const SettingsLocation location = findSettingsFile();
+        if (location.file.isEmpty())
+            return refuse(request, QStringLiteral("vesk-save: ") + settingsNotFoundMessage(location));
+        loadApplicationSettings(pathBytes(location.file));
     }
 
+    // An edit of the save in place reads it under the folder's lock and
+    // keeps the lock until the new file is in place: concurrent runs take
+    // turns instead of writing over each other's edits.
+    SaveFolderLock lock;
+    if (command->edits && request.output.isEmpty() && !lockSaveFolder(request, lock, request.args[0])) {
+        err.flush();
+        return failed;
+    }
     const int status = command->run(request);
     resultStream.flush();
     if (status == ok)

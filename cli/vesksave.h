@@ -11,7 +11,9 @@ namespace cli {
 // status: 0 success, 1 failure or refused edit, 2 usage error.
 int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-// The text of --help.
+// The text of --help (without the line naming the settings file found).
 QString helpText();
+// The text of --version: "vesk-save <version>".
+QString versionText();
 
 } // namespace cli

@@ -83,7 +83,8 @@ void saveSeeds(const fs::path& out, bool& ok)
                 ok = put(out / "savedata", info.name, parts) && ok;
         }
         if (info.kind == Broken::UnsortedDuplicateVars || info.kind == Broken::ZeroNegativeCounts
-            || info.kind == Broken::Strings63 || info.kind == Broken::VarName64)
+            || info.kind == Broken::Strings63 || info.kind == Broken::VarName64
+            || info.kind == Broken::NulInVarName || info.kind == Broken::NulInVarText)
             ok = put(out / "varlist", info.name, encodeVarList(save.localVars, save.localCountOverride)) && ok;
     }
 }
@@ -100,6 +101,9 @@ void characterSeeds(const fs::path& out, bool& ok)
     odd.nameFlag = 1;
     odd.moneyCopy = odd.money + 1;
     ok = put(out / "character", "odd", encodeCharacter(odd)) && ok;
+    // A name that goes on after a NUL byte: never the character it starts with.
+    const Character nulName = randomCharacter(cp1251(humanName("hero")) + std::string("\0xyz", 4), 98);
+    ok = put(out / "character", "nul-name", encodeCharacter(nulName)) && ok;
 }
 
 void settingsSeeds(const fs::path& out, const char* settingsFile, bool& ok)
@@ -114,6 +118,8 @@ void settingsSeeds(const fs::path& out, const char* settingsFile, bool& ok)
     auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     ok = put(out / "inifile", "crlf", text("[humans]\r\nhero=\xc3\xe5\xf0\xee\xe9\r\n; note\r\nkey = 'quoted'\r\n")) && ok;
     // Code page 866 box-drawing and letters make the reader take the file as DOS text.
+    ok = put(out / "inifile", "nul", Bytes{'[', 'h', 'u', 'm', 'a', 'n', 's', ']', '\n', 'h', 'e', 'r', 'o', '=',
+                                           'A', 0, 'x', '\n', 'l', 'i', 's', 'a', '=', 'L', '\n'}) && ok;
     ok = put(out / "inifile", "dos", text("[\x8f\xe0\xa8\xac\xa5\xe0]\n\xab\xa0=\"\xa1\"\n[empty]\n[]\nlast")) && ok;
 }
 

@@ -1,5 +1,10 @@
 #include "saveerrors.h"
 
+bool isFileOpenFailure(uint32_t code)
+{
+    return code >= erSaveNotFound && code <= erSaveOpenFailed;
+}
+
 bool errorCarriesSystemCode(uint32_t code)
 {
     switch (code) {
@@ -8,6 +13,8 @@ bool errorCarriesSystemCode(uint32_t code)
     case erSaveBackup:
     case erSaveReplace:
     case erSaveOpenFailed:
+    case erSaveLockFailed:
+    case erSaveHistory:
         return true;
     default:
         return false;

@@ -35,6 +35,15 @@ constexpr uint32_t erSaveLinkLoop      = 0x040A278E;  // 10126 symbolic links in
 constexpr uint32_t erSaveTooLarge      = 0x040A278F;  // 10127 2 GiB or more: the format's lengths cannot reach
 constexpr uint32_t erSaveOpenFailed    = 0x040A2790;  // 10128 any other reason the file does not open
 constexpr uint32_t erSaveNoTempFolder  = 0x040A2791;  // 10129 no safe folder for temporary files
+constexpr uint32_t erSaveLockBusy      = 0x040A2792;  // 10130 another program is writing into the folder; detail: folder
+constexpr uint32_t erSaveLockFailed    = 0x040A2793;  // 10131 the folder cannot be locked; detail: the save, parameter: errno
+constexpr uint32_t erSaveBackupNotFile = 0x040A2794;  // 10132 the backup's name holds something else; detail: path
+constexpr uint32_t erSaveHistory       = 0x040A2795;  // 10133 (a warning) the replaced file is not in the history
+constexpr uint32_t erSaveRestoreDamaged = 0x040A2796; // 10134 a history entry does not read as a save; detail: path
+
+// True for the codes of openSaveFile: the file itself could not be read as a
+// file (as opposed to a file that is not a save).
+bool isFileOpenFailure(uint32_t code);
 
 // Codes whose parameter is the system's error number (errno), so that the
 // reason can name the system's cause (a full disk, a missing permission).

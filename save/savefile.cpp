@@ -1,9 +1,12 @@
 #include "savefile.h"
 
 #include "rsystem.h"
+#include "backuphistory.h"
 #include "saveerrors.h"
+#include "savelock.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -144,13 +147,71 @@ rString backupPathFor(const rString& path)
     return backup;
 }
 
+// A save reached through a symbolic link is written to the link's target, so
+// the link stays a link (a game folder linked elsewhere keeps working).
+rString resolvedSavePath(const rString& requested)
+{
+    rString path = rPath(requested.c_str());
+    path.normalise();
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+        return path;
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return path;  // a dangling link: replaced like a missing file
+    rString target = rPath(real);
+    std::free(real);
+    return target;
+}
+
+namespace {
+// The backup's name must hold a plain file (or nothing): a link there would
+// carry the backup elsewhere, a folder would never take it.
+bool backupNameUsable(const rString& backup)
+{
+    struct stat info {};
+    return ::lstat(backup.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
+} // namespace
+
 bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
 {
-    rString path = rPath(requestedPath.c_str());
-    path.normalise();
+    SaveOptions options;
+    options.makeBackup = makeBackup;
+    return saveToFile(save, requestedPath, options);
+}
+
+bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& options, SaveOutcome* outcome)
+{
+    const rString path = resolvedSavePath(requestedPath);
     const rString backup = backupPathFor(path);
     const rArray<uint32_t> previousStarts(save.blockStarts);
     save.clearError();
+    if (outcome)
+        *outcome = SaveOutcome{};
+
+    // Writers of this folder take turns from the check that the source is
+    // unchanged to the replace.
+    SaveFolderLock ownLock;
+    const rString folder = saveFolderOf(path);
+    const bool lockHeld = options.heldLock && options.heldLock->isHeld()
+                       && options.heldLock->folder().compare(folder.c_str()) == 0;
+    if (!lockHeld) {
+        switch (ownLock.acquire(folder, options.lockWaitMs)) {
+        case SaveFolderLock::Result::locked:
+            break;
+        case SaveFolderLock::Result::busy:
+            save.setError(erSaveLockBusy, folder.c_str());
+            return false;
+        case SaveFolderLock::Result::failed:
+            save.setError(erSaveLockFailed, path.c_str(), uint32_t(ownLock.error()));
+            return false;
+        }
+    }
+    if (options.makeBackup && !backupNameUsable(backup)) {
+        save.setError(erSaveBackupNotFile, backup.c_str());
+        return false;
+    }
 
     // Leftovers of a save that was interrupted by a crash.
     ::unlink((path + ".moving").c_str());
@@ -178,7 +239,8 @@ bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
     copyPermissions(path, temp.handle());
     if (injected(SaveStep::Flush) || !temp.sync())
         return failWith(erSaveWriteFailed, tempName.c_str());
-    if (makeBackup && exists(path) && (injected(SaveStep::Backup) || !backupTurn.begin()))
+    const bool replacing = options.makeBackup && exists(path);
+    if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
         return failWith(erSaveBackup, backup.c_str(), errno);
     if (!temp.close())
         return failWith(erSaveWriteFailed, tempName.c_str());
@@ -190,5 +252,16 @@ bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
     // The model now describes the file it has just written.
     save.sourcePath = path;
     save.sourceFingerprint = fingerprintOf(path.c_str());
+
+    // The replaced version, now the backup, also goes into the history. The
+    // save has happened either way: a history that cannot take it is only a
+    // warning, with the backup as the safety net.
+    if (replacing) {
+        BackupHistory history(path.c_str());
+        if (!history.add(backup.c_str()) && outcome) {
+            outcome->historyWarning = erSaveHistory;
+            outcome->historyError = errno;
+        }
+    }
     return true;
 }

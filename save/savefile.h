@@ -7,6 +7,10 @@
 
 enum class SaveStep { TempFile, Write, Flush, Backup, Replace };
 
+// The file a save at path is written to: path made absolute and, when it is
+// a symbolic link, the link's target.
+rString resolvedSavePath(const rString& path);
+
 // "<path without extension>.bak".
 rString backupPathFor(const rString& path);
 
@@ -16,6 +20,28 @@ rString backupPathFor(const rString& path);
 // complete contents, the older backup is as it was, and no temporary file is
 // left behind.
 bool saveToFile(dSave& save, const rString& path, bool makeBackup = true);
+
+class SaveFolderLock;
+
+struct SaveOptions {
+    // Keep the replaced file as "<name>.bak" and in the backup history.
+    bool makeBackup = true;
+    // The caller holds the lock of the save's folder already (the tool takes
+    // it before reading the save); otherwise the save takes it, waiting up to
+    // lockWaitMs for another writer.
+    const SaveFolderLock* heldLock = nullptr;
+    int lockWaitMs = 5000;
+};
+
+// What a successful save could not do besides.
+struct SaveOutcome {
+    uint32_t historyWarning = 0;  // erSaveHistory: the replaced file is not in the history
+    int historyError = 0;         // the system's reason for it
+};
+
+// The same with options. A path that is a symbolic link is written to the
+// link's target; a "<name>.bak" that is not a plain file refuses the save.
+bool saveToFile(dSave& save, const rString& path, const SaveOptions& options, SaveOutcome* outcome = nullptr);
 
 // Tests make a step fail on purpose: the hook answers true for the step that
 // should fail. Null removes it.

@@ -7,4 +7,13 @@
 #include <memory>
 #include <vector>
 
-std::vector<std::unique_ptr<dSave>> listSaves(const rString& folder);
+struct SaveListing {
+    std::vector<std::unique_ptr<dSave>> saves;
+    // The "*.sav" entries that could not even be read as files (a FIFO, a
+    // device, a link loop, no permission), each with the reason in its error
+    // record, in the order the folder was read. Files that read but are not
+    // saves are left out without a word.
+    std::vector<std::unique_ptr<rObject>> unreadable;
+};
+
+SaveListing listSaves(const rString& folder);

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 namespace {
 constexpr char kSaveTag[4] = {'E', 'r', 'S', 'g'};
@@ -106,11 +107,13 @@ bool dSave::Load(rStream& file)
 {
     clearError();
     auto* onDisk = dynamic_cast<rDosStream*>(&file);
-    const int64_t fileSize = file.size();
     // Every length and position of the format is 32-bit: a larger file cannot
-    // be a save, and reading it would only end in a misleading reason.
-    if (fileSize > INT32_MAX)
-        return fail(erSaveTooLarge, onDisk ? onDisk->fileName().c_str() : "");
+    // be a save, and reading it would only end in a misleading reason. (The
+    // stream's own size() cannot tell: its positions are 32-bit too.)
+    struct stat info {};
+    if (onDisk && ::fstat(onDisk->handle(), &info) == 0 && info.st_size > INT32_MAX)
+        return fail(erSaveTooLarge, onDisk->fileName().c_str());
+    const int64_t fileSize = file.size();
     if (!ReadHeader(file))
         return false;
     if (onDisk)

@@ -4,7 +4,11 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev
-          qt6-base-dev qt6-svg-dev)
+          qt6-base-dev qt6-svg-dev
+          # the installed tree and the package: icons rendered from SVG, the
+          # validators of the desktop entry and the metainfo, the MIME
+          # database, the manual pages' checker and the Debian package tools
+          librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev)
 packages+=("$@")
 
 missing=()

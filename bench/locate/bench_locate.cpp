@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     size_t found = 0;
     const double search = bestSeconds(rounds, [&] { found = findGameFolders(places).folders.size(); });
     size_t listed = 0;
-    const double listing = bestSeconds(rounds, [&] { listed = listSaves(rPath(saves.c_str())).size(); });
+    const double listing = bestSeconds(rounds, [&] { listed = listSaves(rPath(saves.c_str())).saves.size(); });
 
     std::printf("fake home: %d Wine prefixes, %d Steam libraries (%d Proton prefixes)\n", prefixes, libraries,
                 libraries * 10);

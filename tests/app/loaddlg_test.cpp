@@ -11,6 +11,8 @@
 #include <QtTest>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 
 namespace {
@@ -98,6 +100,32 @@ private slots:
         dialog.savesButton()->click();
         QCOMPARE(listTexts(dialog), (QStringList{"N", "B", "C", "A"}));
         QCOMPARE(dialog.list()->currentRow(), 0);
+    }
+
+    // Files that are not regular files are listed at once (a FIFO must not
+    // hang the dialog) and named below the list with their reasons.
+    void filesThatAreNotFilesAreNamedBelowTheList()
+    {
+        writeThreeSaves();
+        const std::string fifo = saveFile("Save", "fifo.sav");
+        const std::string device = saveFile("Save", "device.sav");
+        const std::string loop = saveFile("Save", "loop.sav");
+        QCOMPARE(::mkfifo(fifo.c_str(), 0600), 0);
+        QCOMPARE(::symlink("/dev/zero", device.c_str()), 0);
+        QCOMPARE(::symlink(loop.c_str(), loop.c_str()), 0);
+
+        CVeskLoadDlg dialog(qs(dir->path()));
+        QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
+        QVERIFY(!dialog.skippedFiles()->isHidden());
+        const QString skipped = dialog.skippedFiles()->text();
+        QCOMPARE(skipped.count(QLatin1Char('\n')), 2);
+        for (const std::string& path : {fifo, device})
+            QVERIFY2(skipped.contains(qs(path) + QStringLiteral(" — не обычный файл")), qPrintable(skipped));
+        QVERIFY2(skipped.contains(QStringLiteral("петлю")), qPrintable(skipped));
+
+        // The other folder has none of them: the note goes.
+        dialog.autosavesButton()->click();
+        QVERIFY(dialog.skippedFiles()->isHidden());
     }
 
     void emptyFolderListsNothing()

@@ -12,6 +12,7 @@
 #include "vesksaveeditordoc.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QSettings>
 #include <QTabWidget>
@@ -67,6 +68,41 @@ private slots:
         QTEST(options.savePath, "savePath");
         QTEST(options.saveFolder, "saveFolder");
         QTEST(options.settingsFile, "settingsFile");
+    }
+
+    void helpAndVersionOnTheCommandLine()
+    {
+        // -h is the help, not a save of that name; a value may follow "=".
+        const struct {
+            QStringList arguments;
+            bool help;
+            bool version;
+        } cases[] = {
+            {{"-h"}, true, false},
+            {{"--help", "a.sav"}, true, false},
+            {{"--version"}, false, true},
+            {{"--save-folder=/w/Веск", "--version"}, false, true},
+        };
+        for (const auto& c : cases) {
+            CVeskSaveEditorApp::Options options;
+            QString error;
+            QVERIFY2(CVeskSaveEditorApp::parseCommandLine(c.arguments, options, error), qPrintable(error));
+            QCOMPARE(options.showHelp, c.help);
+            QCOMPARE(options.showVersion, c.version);
+        }
+        CVeskSaveEditorApp::Options options;
+        QString error;
+        QVERIFY(CVeskSaveEditorApp::parseCommandLine({"--save-folder=/w/Веск"}, options, error));
+        QCOMPARE(options.saveFolder, QStringLiteral("/w/Веск"));
+
+        // The help names the settings file the editor reads: in the build,
+        // the one beside the program.
+        const QString help = CVeskSaveEditorApp::helpText();
+        QVERIFY(help.contains(QLatin1String("--save-folder DIR")));
+        QVERIFY(help.contains(QLatin1String("--settings FILE")));
+        QVERIFY2(help.endsWith(QStringLiteral("Файл настроек: %1VeskSaveEditor.ini\n")
+                                   .arg(QFile::decodeName(programFolder().c_str()))),
+                 qPrintable(help));
     }
 
     void startsMaximizedWithEmptyStrips()
@@ -132,6 +168,7 @@ private slots:
         {
             CVeskSaveEditorApp app;
             QVERIFY(!app.InitInstance(options));
+            QVERIFY(app.startupError().contains(options.settingsFile));
         }
         loadApplicationSettings(programFolder() + "VeskSaveEditor.ini");
     }

@@ -108,6 +108,26 @@ TEST_F(IniFile, BinaryJunkNeitherCrashesNorHangs)
     SUCCEED();
 }
 
+// A NUL byte inside a line is damage: the line is left out whole, so that
+// neither half passes for a name of its own ("hero" must not answer for
+// "hero\0x", nor "tail" appear as a key).
+TEST_F(IniFile, ALineWithANulByteIsLeftOutWhole)
+{
+    load(std::string("[humans]\n"
+                     "hero=Artem\0xyz\n"
+                     "lisa\0x=Lisa\n"
+                     "boris=Boris\0\0tail=1\n"
+                     "yozh=Yozh\n",
+                     66));
+    EXPECT_EQ(value("humans", "hero"), "<none>");
+    EXPECT_EQ(value("humans", "lisa"), "<none>");
+    EXPECT_EQ(value("humans", "boris"), "<none>");
+    EXPECT_EQ(value("humans", "tail"), "<none>");
+    EXPECT_EQ(value("humans", "xyz"), "<none>");
+    EXPECT_EQ(value("humans", "yozh"), "Yozh");
+    EXPECT_EQ(ini.damagedLines(), 3u);
+}
+
 TEST_F(IniFile, ExtensionIsAddedWhenMissing)
 {
     writeBytes(dir.file("named.ini"), "[s]\nk=v\n");

@@ -5,6 +5,9 @@
 #include "scratchdir.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <set>
@@ -75,6 +78,119 @@ TEST(TempFiles, BaseFolderIsPrivate)
     ASSERT_EQ(::lstat(base.c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 077, 0u);
+}
+
+// Sets environment variables for one scope (null unsets) and puts the old
+// values back afterwards.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> values)
+    {
+        for (const auto& [name, value] : values) {
+            const char* old = std::getenv(name);
+            saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+            if (value)
+                ::setenv(name, value, 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+// Without a usable temporary directory or runtime folder the temporary files
+// go to a private folder in the user's cache, and never to the current folder.
+TEST(TempFiles, AnUnusableTemporaryDirectoryFallsBackToThePrivateCacheFolder)
+{
+    ScratchDir scratch;
+    const std::string tmp = scratch.file("tmp");
+    const std::string home = scratch.file("home");
+    ASSERT_EQ(::mkdir(tmp.c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(home.c_str(), 0755), 0);
+    // The per-user base is a link planted by someone else: never used.
+    const std::string elsewhere = scratch.file("elsewhere");
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0777), 0);
+    const std::string base = tmp + "/vesk-" + std::to_string(::geteuid());
+    ASSERT_EQ(::symlink(elsewhere.c_str(), base.c_str()), 0);
+
+    const std::string cache = home + "/.cache/VeskSaveEditor/";
+    const std::string xdgCache = home + "/xdg-cache";
+    struct Case {
+        const char* what;
+        const char* tmpdir;
+        const char* cacheHome;
+        std::string expected;
+    } cases[] = {
+        {"TMPDIR base is a link", tmp.c_str(), nullptr, cache},
+        {"TMPDIR missing", "/nonexistent-vesk-tmp", nullptr, cache},
+        {"XDG_CACHE_HOME wins over HOME", tmp.c_str(), xdgCache.c_str(), xdgCache + "/VeskSaveEditor/"},
+    };
+    for (const Case& c : cases) {
+        ScopedEnvironment env{{"TMPDIR", c.tmpdir}, {"XDG_RUNTIME_DIR", nullptr}, {"HOME", home.c_str()},
+                              {"XDG_CACHE_HOME", c.cacheHome}};
+        EXPECT_EQ(std::string(tempFolder().c_str()), c.expected) << c.what;
+        struct stat info {};
+        ASSERT_EQ(::lstat(c.expected.c_str(), &info), 0) << c.what;
+        EXPECT_TRUE(S_ISDIR(info.st_mode)) << c.what;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << c.what;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+
+    // The cache folder is checked like the base: a link there is refused too,
+    // and with nothing usable left there is no temporary folder at all.
+    const std::string badCache = scratch.file("badcache");
+    ASSERT_EQ(::mkdir(badCache.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (badCache + "/VeskSaveEditor").c_str()), 0);
+    for (const char* cacheHome : {badCache.c_str(), "relative/cache"}) {
+        ScopedEnvironment env{{"TMPDIR", tmp.c_str()}, {"XDG_RUNTIME_DIR", nullptr}, {"HOME", "relative"},
+                              {"XDG_CACHE_HOME", cacheHome}};
+        EXPECT_TRUE(tempFolder().isEmpty()) << cacheHome;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+}
+
+// Something already under the work folder's name: a private folder is taken
+// over, a planted link is removed without being followed.
+TEST(WorkFolders, ANameAlreadyTakenIsCheckedNotFollowed)
+{
+    ScratchDir base;
+    const std::string own = base.file(rString::printf("%08X", unsigned(::getpid())).c_str());
+    const std::string target = base.file("target");
+    ASSERT_EQ(::mkdir(target.c_str(), 0755), 0);
+    writeBytes(target + "/keep", "k");
+
+    for (const char* what : {"link to a folder", "plain file", "private folder"}) {
+        if (std::string(what) == "link to a folder")
+            ASSERT_EQ(::symlink(target.c_str(), own.c_str()), 0);
+        else if (std::string(what) == "plain file")
+            writeBytes(own, "planted");
+        else
+            ASSERT_EQ(::mkdir(own.c_str(), 0700), 0);
+        {
+            rWorkFolders service(rPath((base.path() + "/").c_str()));
+            service.startUp();
+            ASSERT_TRUE(service.isActive()) << what;
+            struct stat info {};
+            ASSERT_EQ(::lstat(own.c_str(), &info), 0) << what;
+            EXPECT_TRUE(S_ISDIR(info.st_mode)) << what;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << what;
+            writeBytes(tempFileName(service.folder().c_str()).c_str(), "scratch");
+        }
+        EXPECT_FALSE(fileExists(own)) << what;
+        EXPECT_EQ(readBytes(target + "/keep"), "k") << what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target), {}), 1) << what;
+    }
 }
 
 std::vector<std::string> list(const std::string& pattern, uint32_t attributes)

@@ -15,6 +15,9 @@
 #include <filesystem>
 #include <grp.h>
 #include <random>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -73,12 +76,24 @@ std::vector<std::string> workFoldersUnder(const std::string& tmpdir, uid_t uid)
     return ::testing::AssertionSuccess();
 }
 
+// What a helper process runs with besides its temporary base.
+struct HelperSetting {
+    uid_t asUser = 0;  // another user's identity when not 0
+    std::string folder;  // its current folder when not empty
+    std::vector<std::pair<std::string, const char*>> environment;  // a null value unsets
+};
+
 // vesk_save_helper in its own process, with its own temporary base (TMPDIR)
 // and, when asked, another user's identity.
 class Helper {
 public:
     Helper(const std::string& save, unsigned count, const std::string& tmpdir, uid_t asUser = 0)
+        : Helper(save, count, tmpdir, HelperSetting{asUser, {}, {}})
     {
+    }
+    Helper(const std::string& save, unsigned count, const std::string& tmpdir, const HelperSetting& setting)
+    {
+        const uid_t asUser = setting.asUser;
         const std::string program = std::string(programFolder().c_str()) + "vesk_save_helper";
         const std::string countText = std::to_string(count);
         int pipeEnds[2];
@@ -90,6 +105,14 @@ public:
             ::close(pipeEnds[0]);
             ::close(pipeEnds[1]);
             ::setenv("TMPDIR", tmpdir.c_str(), 1);
+            for (const auto& [name, value] : setting.environment) {
+                if (value)
+                    ::setenv(name.c_str(), value, 1);
+                else
+                    ::unsetenv(name.c_str());
+            }
+            if (!setting.folder.empty() && ::chdir(setting.folder.c_str()) != 0)
+                ::_exit(125);
             if (asUser != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(asUser) != 0 || ::setuid(asUser) != 0))
                 ::_exit(126);
             ::execl(program.c_str(), program.c_str(), save.c_str(), countText.c_str(), nullptr);
@@ -217,6 +240,99 @@ TEST_F(FaultInjection, AFullDiskLeavesTheSaveAndItsBackupAlone)
     EXPECT_TRUE(isCompleteSave(path, encoded.blockStarts.size(), &money));
     EXPECT_EQ(money, 777);
     EXPECT_TRUE(readBytes(backup) == original);
+}
+
+// A small file system of its own for the save, filled up: the new file is
+// written (on the temporary file system) but cannot be copied into place.
+// The save and the older backup must stay byte for byte, and the reason
+// must name the cause.
+TEST_F(FaultInjection, AFullFileSystemForTheSaveKeepsTheOlderBackup)
+{
+    ScratchDir outer;
+    const std::string mount = outer.file("small");
+    ASSERT_EQ(::mkdir(mount.c_str(), 0700), 0);
+    const std::string size = "size=" + std::to_string(original.size() * 2 + 65536);
+    if (::mount("tmpfs", mount.c_str(), "tmpfs", 0, size.c_str()) != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (" << std::strerror(errno) << ")";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{mount};
+
+    const std::string save = mount + "/slot.sav";
+    const std::string older = mount + "/slot.bak";
+    writeBytes(save, original);
+    writeBytes(older, "an older backup, kept byte for byte");
+    std::unique_ptr<dSave> model = loadSave(save);
+    ASSERT_NE(model, nullptr);
+    // Fill what is left.
+    {
+        const int fd = ::open((mount + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::write(fd, block.data(), 1);
+        ::close(fd);
+    }
+    model->character(0)->money = 31337;
+    EXPECT_FALSE(saveToFile(*model, rPath(save.c_str())));
+    EXPECT_EQ(model->errorCode(), erSaveReplace) << std::hex << model->errorCode();
+    EXPECT_EQ(model->errorParameter(), uint32_t(ENOSPC));
+    EXPECT_TRUE(errorCarriesSystemCode(model->errorCode()));
+    EXPECT_TRUE(readBytes(save) == original);
+    EXPECT_EQ(readBytes(older), "an older backup, kept byte for byte");
+    EXPECT_EQ(filesIn(mount), (std::vector<std::string>{"filler", "slot.bak", "slot.sav"}));
+
+    // With room again the same model saves, and only then the backup turns.
+    ::unlink((mount + "/filler").c_str());
+    ASSERT_TRUE(saveToFile(*model, rPath(save.c_str()))) << std::hex << model->errorCode();
+    EXPECT_TRUE(readBytes(older) == original);
+}
+
+// No usable temporary folder of the usual kinds (TMPDIR's per-user base is a
+// link, no runtime folder): the temporary files go to the private folder in
+// the user's cache, never to the current folder, before or after a kill; and
+// with no private folder at all nothing is loaded or written.
+TEST_F(FaultInjection, WithoutAUsableTemporaryFolderNothingLandsInTheCurrentFolder)
+{
+    ScratchDir scratch, current;
+    const std::string tmp = scratch.file("tmp");
+    const std::string home = scratch.file("home");
+    ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+    ASSERT_EQ(::symlink(scratch.path().c_str(), (tmp + "/vesk-" + std::to_string(::geteuid())).c_str()), 0);
+    const HelperSetting cacheOnly{0, current.path(),
+                                  {{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}, {"HOME", home.c_str()}}};
+    const std::string cache = home + "/.cache/VeskSaveEditor";
+
+    {
+        Helper helper(path, 0, tmp, cacheOnly);
+        ASSERT_TRUE(helper.await('L'));
+        ASSERT_TRUE(helper.await('S'));
+        helper.kill();
+        EXPECT_EQ(helper.finish(), -SIGKILL);
+    }
+    EXPECT_TRUE(fs::is_empty(current.path()));
+    EXPECT_FALSE(fs::is_empty(cache)) << "the killed helper's work folder is in the cache";
+    EXPECT_TRUE(isCompleteSave(path, encoded.blockStarts.size()));
+    {
+        Helper helper(path, 1, tmp, cacheOnly);
+        EXPECT_EQ(helper.finish(), 0);
+    }
+    EXPECT_TRUE(fs::is_empty(current.path()));
+    // The next start removed what the killed one left; its exit its own folder.
+    EXPECT_TRUE(fs::is_empty(cache));
+
+    const HelperSetting nowhere{0, current.path(),
+                                {{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}, {"HOME", "relative"}}};
+    const std::string before = readBytes(path);
+    {
+        Helper helper(path, 1, tmp, nowhere);
+        EXPECT_EQ(helper.finish(), 3);  // not loaded: no place for the decoded data
+    }
+    EXPECT_TRUE(fs::is_empty(current.path()));
+    EXPECT_EQ(readBytes(path), before);
 }
 
 TEST_F(FaultInjection, AFullDiskWhileLoadingLeavesNoScratchFiles)

@@ -21,6 +21,8 @@ uint32_t expectedReason(Broken kind)
         {Broken::UnknownHuman, erSaveHumanName},     {Broken::LocatorMissing, erSaveLocator},
         {Broken::RecordCutOff, erSaveNoCharacter},   {Broken::NoCharacters, erSaveNoCharacter},
         {Broken::NoCurrentMapBlock, erSaveNoCharacter}, {Broken::NoMapBlocks, erSaveNoCharacter},
+        {Broken::NulInVarName, erSaveNulByte},       {Broken::NulInVarText, erSaveNulByte},
+        {Broken::NulInTitle, erSaveNulByte},
     };
     const auto found = reasons.find(kind);
     return found == reasons.end() ? 0 : found->second;

@@ -4,7 +4,11 @@
 #include "savefixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <sys/stat.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -69,17 +73,29 @@ bool failAtStep(SaveStep step)
     return step == failingStep;
 }
 
-TEST_F(SaveProcedure, AFailureAtAnyStepLeavesTheSaveComplete)
+// Whatever step fails, the save and the older backup stay as they were: the
+// backup changes only with a save that succeeds.
+TEST_F(SaveProcedure, AFailureAtAnyStepLeavesTheSaveAndTheOlderBackupAlone)
 {
     const std::vector<std::string> before = workFolderFiles();
-    for (SaveStep step : {SaveStep::TempFile, SaveStep::Write, SaveStep::Flush, SaveStep::Backup, SaveStep::Replace}) {
-        failingStep = step;
-        setSaveFaultHook(failAtStep);
-        model->character(0)->money = 4242;
-        EXPECT_FALSE(saveToFile(*model, rPath(path.c_str()))) << int(step);
-        EXPECT_NE(model->errorCode(), 0u);
-        EXPECT_EQ(readBytes(path), original) << int(step);
-        EXPECT_EQ(workFolderFiles(), before) << int(step);
+    for (bool hadBackup : {false, true}) {
+        if (hadBackup)
+            writeBytes(backup, "an older backup");
+        for (SaveStep step :
+             {SaveStep::TempFile, SaveStep::Write, SaveStep::Flush, SaveStep::Backup, SaveStep::Replace}) {
+            failingStep = step;
+            setSaveFaultHook(failAtStep);
+            model->character(0)->money = 4242;
+            EXPECT_FALSE(saveToFile(*model, rPath(path.c_str()))) << int(step);
+            EXPECT_NE(model->errorCode(), 0u);
+            EXPECT_EQ(readBytes(path), original) << int(step);
+            if (hadBackup)
+                EXPECT_EQ(readBytes(backup), "an older backup") << int(step);
+            else
+                EXPECT_FALSE(fileExists(backup)) << int(step);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), hadBackup ? 2 : 1) << int(step);
+            EXPECT_EQ(workFolderFiles(), before) << int(step);
+        }
     }
     // After all those failures the model still saves correctly.
     setSaveFaultHook(nullptr);

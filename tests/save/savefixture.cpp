@@ -1,5 +1,7 @@
 #include "savefixture.h"
 
+#include "saveopen.h"
+
 #include "rdirectory.h"
 #include "rdosstrm.h"
 #include "rsystem.h"
@@ -29,7 +31,7 @@ std::unique_ptr<dSave> loadSave(const std::string& path, uint32_t* reason)
 {
     rDosStream file;
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    const bool ok = file.open(path.c_str(), omReadOnly) && save->Load(file);
+    const bool ok = openSaveFile(file, rPath(path.c_str()), *save) && save->Load(file);
     if (reason)
         *reason = save->errorCode();
     return ok ? std::move(save) : nullptr;

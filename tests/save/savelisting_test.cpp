@@ -40,10 +40,17 @@ TEST(SaveListing, NewestFirstSameTimesByPathAndOnlyReadableSaves)
     std::filesystem::create_directory(dir.file("folder.sav"));
     ASSERT_EQ(::mkfifo(dir.file("pipe.sav").c_str(), 0600), 0);  // never waited on
 
+    const SaveListing listing = listSaves(rPath(dir.path().c_str()));
     std::vector<std::string> titles;
-    for (const auto& save : listSaves(rPath(dir.path().c_str())))
+    for (const auto& save : listing.saves)
         titles.push_back(save->headerText.c_str());
     EXPECT_EQ(titles, (std::vector<std::string>{"c", "a", "b", "d"}));
+    // The FIFO is no file to read, and says so; the file that is no save is
+    // left out without a word.
+    ASSERT_EQ(listing.unreadable.size(), 1u);
+    EXPECT_NE(std::string(listing.unreadable[0]->errorDetail()).find("pipe.sav"), std::string::npos);
 
-    EXPECT_TRUE(listSaves(rPath(dir.file("missing").c_str())).empty());
+    const SaveListing missing = listSaves(rPath(dir.file("missing").c_str()));
+    EXPECT_TRUE(missing.saves.empty());
+    EXPECT_TRUE(missing.unreadable.empty());
 }

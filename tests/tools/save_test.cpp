@@ -257,7 +257,7 @@ TEST(BrokenSave, KindsAreListedOnceByName) {
         EXPECT_EQ(brokenFromName(k.name), k.kind);
         EXPECT_EQ(brokenInfo(k.kind).name, std::string(k.name));
     }
-    EXPECT_EQ(names.size(), static_cast<size_t>(Broken::RecordCutOffPartial) + 1);
+    EXPECT_EQ(names.size(), static_cast<size_t>(Broken::NulNameDecoy) + 1);
     EXPECT_FALSE(brokenFromName("no-such-kind"));
 }
 
@@ -273,6 +273,8 @@ TEST(BrokenSave, EachKindFailsOrLoadsForTheIntendedReason) {
         {Broken::UnknownHuman, O::UnknownHuman},   {Broken::LocatorMissing, O::LocatorMissing},
         {Broken::RecordCutOff, O::NoCharacter},    {Broken::NoCharacters, O::NoCharacter},
         {Broken::NoCurrentMapBlock, O::NoCharacter}, {Broken::NoMapBlocks, O::NoCharacter},
+        {Broken::NulInVarName, O::VarListBad},     {Broken::NulInVarText, O::VarListBad},
+        {Broken::NulInTitle, O::HeaderBad},
     };
     const auto humans = support::shippedHumans();
     for (uint64_t seed : {1u, 2u}) {

@@ -49,7 +49,10 @@ std::string Cursor::str() {
         ok_ = false;
         return {};
     }
-    return bytes(n);
+    // The game never writes a NUL inside a string: one there is damage.
+    std::string s = bytes(n);
+    if (s.find('\0') != std::string::npos) ok_ = false;
+    return s;
 }
 
 Bytes inflateFrom(const Bytes& b, size_t from, bool* complete, size_t* consumed) {

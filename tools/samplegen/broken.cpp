@@ -24,6 +24,9 @@ const std::vector<BrokenInfo>& brokenKinds() {
         {Broken::NoCharacters, "no-characters", true, false, 0, "the humans' object entries are there, their records are not"},
         {Broken::NoCurrentMapBlock, "no-current-map-block", true, false, 0, "no map block has the current map's name"},
         {Broken::NoMapBlocks, "no-map-blocks", true, false, 0, "the end tag follows the world block"},
+        {Broken::NulInVarName, "nul-in-var-name", true, false, 0, "a global variable named cnt_boss_killed, NUL, 2 beside cnt_boss_killed"},
+        {Broken::NulInVarText, "nul-in-var-text", true, false, 0, "a string variable's text holds a NUL byte"},
+        {Broken::NulInTitle, "nul-in-title", false, false, 0, "the header title holds a NUL byte"},
         {Broken::ZlibPadding, "zlib-padding", true, true, 2, "bytes after every zlib stream, inside the block lengths"},
         {Broken::MapNameCase, "map-name-case", true, true, 2, "the current block's name differs from the header's in letter case, Cyrillic included"},
         {Broken::DecoyRecords, "decoy-records", true, true, 2, "other characters' records (and near misses) before and after the locators"},
@@ -38,6 +41,7 @@ const std::vector<BrokenInfo>& brokenKinds() {
         {Broken::MissingRecord, "missing-record", true, true, 2, "pers_lisa has an object entry but no record"},
         {Broken::RecordNameCase, "record-name-case", true, true, 2, "the records' names differ from the settings file's in letter case"},
         {Broken::RecordCutOffPartial, "record-cut-off-partial", true, true, 1, "the last human's record is cut off by the end of the map data"},
+        {Broken::NulNameDecoy, "nul-name-decoy", true, true, 2, "a record named the hero's name, NUL, xyz between the hero's locator and record"},
     };
     return kinds;
 }
@@ -315,6 +319,30 @@ Save brokenSave(Broken kind, uint64_t seed) {
         case Broken::RecordCutOffPartial: {
             std::vector<MapEntry> e = {entry("hero", subSeed(seed, 11)), entry("pers_lisa", subSeed(seed, 12))};
             e[1].cutRecordTo = characterRecordSize(*e[1].character) / 2;
+            s = base(seed, e);
+            break;
+        }
+        case Broken::NulInVarName: {
+            s = twoHumans(seed);
+            s.globalVars.push_back(numberVariable("cnt_boss_killed", 1));
+            s.globalVars.push_back(numberVariable(std::string("cnt_boss_killed\0" "2", 17), 2));
+            s.globalVars = sortedUnique(s.globalVars);
+            break;
+        }
+        case Broken::NulInVarText: {
+            s = twoHumans(seed);
+            s.globalVars.push_back(stringVariable("s_note", std::string("first\0second", 12)));
+            s.globalVars = sortedUnique(s.globalVars);
+            break;
+        }
+        case Broken::NulInTitle:
+            s = twoHumans(seed);
+            s.title += std::string("\0tail", 5);
+            break;
+        case Broken::NulNameDecoy: {
+            std::vector<MapEntry> e = {entry("hero", subSeed(seed, 11)), entry("pers_lisa", subSeed(seed, 12))};
+            e[0].decoysBetween.push_back(
+                randomCharacter(e[0].character->name + std::string("\0xyz", 4), subSeed(seed, 13)));
             s = base(seed, e);
             break;
         }

@@ -50,6 +50,10 @@ bool detailIsPath(uint32_t code)
     case erSaveLinkLoop:
     case erSaveTooLarge:
     case erSaveOpenFailed:
+    case erSaveLockBusy:
+    case erSaveLockFailed:
+    case erSaveBackupNotFile:
+    case erSaveRestoreDamaged:
         return true;
     default:
         return false;

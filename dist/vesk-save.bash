@@ -1,0 +1,77 @@
+# Bash completion for vesk-save: commands, their fixed words, character fields
+# and file names where a command takes a file.
+
+_vesk_save()
+{
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local prev=${COMP_WORDS[COMP_CWORD-1]}
+    COMPREPLY=()
+
+    case $prev in
+        --settings|-o|--output)
+            compopt -o default
+            return ;;
+        --save-folder)
+            compopt -o dirnames
+            return ;;
+        --create)
+            mapfile -t COMPREPLY < <(compgen -W "number string" -- "$cur")
+            return ;;
+    esac
+    if [[ $cur == -* && $cur != -[0-9]* ]]; then
+        mapfile -t COMPREPLY < <(compgen -W "--settings -o --output --create --save-folder --json --help --version --" -- "$cur")
+        return
+    fi
+
+    # The positional words before the cursor; options and their values are left out.
+    local -a words=()
+    local i word skip=0 dashes=0
+    for ((i = 1; i < COMP_CWORD; i++)); do
+        word=${COMP_WORDS[i]}
+        if ((skip)); then skip=0; continue; fi
+        if ((!dashes)); then
+            case $word in
+                --) dashes=1; continue ;;
+                --settings|-o|--output|--create|--save-folder) skip=1; continue ;;
+                -[0-9]*) ;;
+                -*) continue ;;
+            esac
+        fi
+        words+=("$word")
+    done
+
+    local choices=""
+    local count=${#words[@]}
+    if ((count == 0)); then
+        choices="dump where list vars set rename retype delete pers location restriction export resave"
+    else
+        case ${words[0]}:$count in
+            list:1)
+                compopt -o dirnames
+                return ;;
+            *:1)
+                compopt -o default
+                return ;;
+            vars:2|set:2|rename:2|retype:2|delete:2|export:2)
+                choices="global local" ;;
+            retype:4)
+                choices="number string" ;;
+            pers:3)
+                choices="money level experience nextLevelExperience skillPoints abilityPoints
+                         strength agility perception intelligence impressiveness health
+                         $(printf 'skill%d ' {0..9}) $(printf 'trait%d ' {0..9}) $(printf 'ability%d ' {0..38})" ;;
+            location:4)
+                choices="open closed" ;;
+            restriction:2)
+                choices="global_map map_movement" ;;
+            restriction:3)
+                choices="allowed forbidden" ;;
+            export:3)
+                compopt -o default
+                return ;;
+        esac
+    fi
+    [[ -n $choices ]] && mapfile -t COMPREPLY < <(compgen -W "$choices" -- "$cur")
+    return 0
+}
+complete -F _vesk_save vesk-save

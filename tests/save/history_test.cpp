@@ -1,0 +1,204 @@
+// The lock around saves, saves through a symbolic link, and the backup
+// history: order, limits, the first version, and restoring a version.
+#include "backuphistory.h"
+#include "saveerrors.h"
+#include "savefile.h"
+#include "savefixture.h"
+#include "savelock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A data folder of the test's own, so that histories start empty.
+class SaveHistory : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char* old = std::getenv("XDG_DATA_HOME");
+        previousDataHome = old ? old : "";
+        hadDataHome = old != nullptr;
+        ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        writeSave(path, samplegen::demoSave(37));
+        model = loadSave(path);
+        ASSERT_NE(model, nullptr);
+    }
+    void TearDown() override
+    {
+        if (hadDataHome)
+            ::setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
+        else
+            ::unsetenv("XDG_DATA_HOME");
+    }
+
+    // Saves with the first character's money set to money.
+    void saveWithMoney(int32_t money)
+    {
+        model->character(0)->money = money;
+        ASSERT_TRUE(saveToFile(*model, rPath(path.c_str()))) << std::hex << model->errorCode();
+    }
+    static int32_t moneyOf(const std::string& file)
+    {
+        std::unique_ptr<dSave> save = loadSave(file);
+        return save ? save->character(0)->money : -1;
+    }
+
+    ScratchDir dir, data;
+    std::string path = dir.file("slot.sav");
+    std::unique_ptr<dSave> model;
+    std::string previousDataHome;
+    bool hadDataHome = false;
+};
+
+TEST_F(SaveHistory, EverySaveKeepsTheReplacedVersionNewestFirst)
+{
+    const int32_t original = moneyOf(path);
+    for (int32_t money : {101, 102, 103})
+        saveWithMoney(money);
+    BackupHistory history(path);
+    EXPECT_EQ(history.folder().rfind(data.path() + "/VeskSaveEditor/backups/", 0), 0u) << history.folder();
+    const std::vector<HistoryEntry> entries = history.entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(moneyOf(entries[0].path), 102);
+    EXPECT_EQ(moneyOf(entries[1].path), 101);
+    EXPECT_EQ(moneyOf(entries[2].path), original);
+    EXPECT_TRUE(entries[2].first);
+    EXPECT_FALSE(entries[0].first || entries[1].first);
+    // Nothing but the save and its backup in the game's folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
+// The newest versions within the count and size limits; the first version
+// stays whatever the limits, and the newest is never dropped for size.
+TEST_F(SaveHistory, LimitsDropTheOldestButNeverTheFirst)
+{
+    const int32_t original = moneyOf(path);
+    for (int32_t money = 1; money <= 6; ++money)
+        saveWithMoney(money);
+    BackupHistory trimmed(path, HistoryLimits{3, 1ull << 30});
+    ASSERT_TRUE(trimmed.add(path));  // the current file as a seventh version, then trimmed
+    std::vector<HistoryEntry> entries = trimmed.entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(moneyOf(entries[0].path), 6);
+    EXPECT_EQ(moneyOf(entries[1].path), 5);
+    EXPECT_EQ(moneyOf(entries[2].path), 4);
+    EXPECT_EQ(moneyOf(entries[3].path), original);
+    EXPECT_TRUE(entries[3].first);
+
+    BackupHistory tiny(path, HistoryLimits{20, 1});
+    ASSERT_TRUE(tiny.add(path));
+    entries = tiny.entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(moneyOf(entries[0].path), 6);
+    EXPECT_TRUE(entries[1].first);
+}
+
+// A data folder that cannot hold the history does not stop the save: the
+// backup is the safety net, and the caller hears of it.
+TEST_F(SaveHistory, AnUnusableHistoryOnlyWarns)
+{
+    const std::string blocked = data.file("VeskSaveEditor");
+    writeBytes(blocked, "a file where the folder should be");
+    model->character(0)->money = 55;
+    SaveOutcome outcome;
+    ASSERT_TRUE(saveToFile(*model, rPath(path.c_str()), SaveOptions{}, &outcome));
+    EXPECT_EQ(outcome.historyWarning, erSaveHistory);
+    EXPECT_NE(outcome.historyError, 0);
+    EXPECT_EQ(moneyOf(path), 55);
+    EXPECT_NE(moneyOf(dir.file("slot.bak")), 55);
+}
+
+// Restoring is a save of the old version: the current file goes into the
+// history first, so the restore can be undone the same way.
+TEST_F(SaveHistory, ARestoreCanBeUndone)
+{
+    const int32_t original = moneyOf(path);
+    saveWithMoney(700);
+    saveWithMoney(800);
+    const std::vector<HistoryEntry> before = BackupHistory(path).entries();
+    ASSERT_EQ(before.size(), 2u);
+
+    std::unique_ptr<dSave> first = loadSave(before[1].path);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(saveToFile(*first, rPath(path.c_str()))) << std::hex << first->errorCode();
+    EXPECT_EQ(moneyOf(path), original);
+    const std::vector<HistoryEntry> after = BackupHistory(path).entries();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(moneyOf(after[0].path), 800);
+
+    std::unique_ptr<dSave> undo = loadSave(after[0].path);
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(saveToFile(*undo, rPath(path.c_str())));
+    EXPECT_EQ(moneyOf(path), 800);
+}
+
+// A save reached through a symbolic link goes to the link's target; the link
+// stays a link and the backup lies beside the target.
+TEST_F(SaveHistory, ALinkedSaveIsWrittenToItsTarget)
+{
+    ScratchDir elsewhere;
+    const std::string link = elsewhere.file("linked.sav");
+    ASSERT_EQ(::symlink(path.c_str(), link.c_str()), 0);
+    std::unique_ptr<dSave> viaLink = loadSave(link);
+    ASSERT_NE(viaLink, nullptr);
+    viaLink->character(0)->money = 4321;
+    ASSERT_TRUE(saveToFile(*viaLink, rPath(link.c_str()))) << std::hex << viaLink->errorCode();
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    EXPECT_EQ(moneyOf(path), 4321);
+    EXPECT_TRUE(fileExists(dir.file("slot.bak")));
+    EXPECT_FALSE(fileExists(elsewhere.file("linked.bak")));
+}
+
+// Something other than a plain file under the backup's name refuses the
+// save before anything is replaced.
+TEST_F(SaveHistory, ABackupNameThatIsNotAPlainFileRefusesTheSave)
+{
+    const std::string backup = dir.file("slot.bak");
+    const std::string bytes = readBytes(path);
+    for (bool asLink : {true, false}) {
+        ScratchDir target;
+        if (asLink)
+            ASSERT_EQ(::symlink(target.file("b").c_str(), backup.c_str()), 0);
+        else
+            ASSERT_EQ(::mkdir(backup.c_str(), 0700), 0);
+        model->character(0)->money = 9;
+        EXPECT_FALSE(saveToFile(*model, rPath(path.c_str())));
+        EXPECT_EQ(model->errorCode(), erSaveBackupNotFile);
+        EXPECT_EQ(readBytes(path), bytes);
+        EXPECT_FALSE(fileExists(target.file("b")));
+        if (asLink)
+            ::unlink(backup.c_str());
+        else
+            ::rmdir(backup.c_str());
+    }
+}
+
+// Another holder of the folder's lock: a save waits for it, then gives up
+// with its own reason and leaves everything as it was.
+TEST_F(SaveHistory, ASaveWaitsForTheFolderLockThenGivesUp)
+{
+    SaveFolderLock other;
+    ASSERT_EQ(other.acquire(saveFolderOf(rPath(path.c_str())), 0), SaveFolderLock::Result::locked);
+    const std::string bytes = readBytes(path);
+    SaveOptions options;
+    options.lockWaitMs = 50;
+    model->character(0)->money = 10;
+    EXPECT_FALSE(saveToFile(*model, rPath(path.c_str()), options));
+    EXPECT_EQ(model->errorCode(), erSaveLockBusy);
+    EXPECT_EQ(readBytes(path), bytes);
+    EXPECT_FALSE(fileExists(dir.file("slot.bak")));
+
+    // Held by the caller: the save goes ahead under it.
+    options.heldLock = &other;
+    ASSERT_TRUE(saveToFile(*model, rPath(path.c_str()), options)) << std::hex << model->errorCode();
+    EXPECT_EQ(moneyOf(path), 10);
+}
+
+} // namespace
