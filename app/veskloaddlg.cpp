@@ -49,6 +49,7 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     GameFolder only;
     only.path = QFile::encodeName(folder).toStdString();
     only.origin.kind = GameFolderOrigin::given;
+    only.namedBy = GameFolder::given;
     countSaves(only);
     addFolderChoice(only);
     // Exactly the folder named, even when it does not end in a '/'.
@@ -67,9 +68,9 @@ CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, QWidget* parent) : QD
     std::stable_sort(folders.begin(), folders.end(),
                      [](const GameFolder& a, const GameFolder& b) { return a.newest > b.newest; });
     int preselected = 0;
-    for (GameFolderOrigin::Kind kind : {GameFolderOrigin::remembered, GameFolderOrigin::given})
+    for (GameFolder::NamedBy namedBy : {GameFolder::remembered, GameFolder::given})
         for (size_t i = 0; i < folders.size(); ++i)
-            if (folders[i].origin.kind == kind)
+            if (folders[i].namedBy == namedBy)
                 preselected = int(i);
     for (const GameFolder& folder : folders)
         addFolderChoice(folder);
@@ -272,6 +273,7 @@ void CVeskLoadDlg::ShowFolder(const QString& picked)
         GameFolder chosen;
         chosen.path = QFile::encodeName(folder).toStdString();
         chosen.origin.kind = GameFolderOrigin::remembered;
+        chosen.namedBy = GameFolder::remembered;
         countSaves(chosen);
         addFolderChoice(chosen);
         index = folderChoice_->count() - 1;

@@ -51,6 +51,8 @@ QJsonObject folderObject(const GameFolder& folder, const std::string& home)
         {"saveCount", int(folder.saveCount)},
         {"newest", folder.saveCount ? QJsonValue(newestText(folder)) : QJsonValue()},
     };
+    if (folder.namedBy != GameFolder::nobody)
+        object.insert("namedBy", folder.namedBy == GameFolder::given ? "given" : "remembered");
     if (folder.origin.kind == GameFolderOrigin::winePrefix) {
         object.insert("launcher", bytesText(folder.origin.launcher));
         object.insert("prefix", bytesText(folder.origin.prefix));

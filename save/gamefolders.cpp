@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <map>
 #include <set>
 #include <utility>
 #include <sys/stat.h>
@@ -162,7 +163,7 @@ public:
     GameFolderSearch run();
 
 private:
-    void userFolder(const std::string& path, GameFolderOrigin::Kind kind);
+    void userFolder(const std::string& path, GameFolderOrigin::Kind kind, GameFolder::NamedBy namedBy);
     void candidate(const std::string& gameFolder, const FolderId& id, const GameFolderOrigin& origin,
                    bool keepWithoutSaves = false);
     void wineLauncher(const char* launcher, const std::string& prefixesFolder);
@@ -174,26 +175,32 @@ private:
 
     const GameFolderSearchPlaces& places_;
     GameFolderSearch result_;
-    std::set<FolderId> seenFolders_;    // game folders
+    std::map<FolderId, size_t> seenFolders_;  // game folders: their index in the result
     std::set<FolderId> seenLibraries_;  // Steam libraries
 };
 
 void Search::candidate(const std::string& gameFolder, const FolderId& id, const GameFolderOrigin& origin,
                        bool keepWithoutSaves)
 {
-    if (seenFolders_.count(id))
+    if (const auto seen = seenFolders_.find(id); seen != seenFolders_.end()) {
+        // A folder the user named that lies in one of the searched places:
+        // it keeps its place in the order and tells where it lies.
+        GameFolder& named = result_.folders[seen->second];
+        if (named.origin.kind == GameFolderOrigin::given || named.origin.kind == GameFolderOrigin::remembered)
+            named.origin = origin;
         return;
+    }
     GameFolder found;
     found.path = withoutTrailingSlashes(gameFolder);
     found.origin = origin;
     countSaves(found);
     if (found.saveCount == 0 && !keepWithoutSaves)
         return;
-    seenFolders_.insert(id);
+    seenFolders_.emplace(id, result_.folders.size());
     result_.folders.push_back(std::move(found));
 }
 
-void Search::userFolder(const std::string& path, GameFolderOrigin::Kind kind)
+void Search::userFolder(const std::string& path, GameFolderOrigin::Kind kind, GameFolder::NamedBy namedBy)
 {
     if (path.empty())
         return;
@@ -202,8 +209,12 @@ void Search::userFolder(const std::string& path, GameFolderOrigin::Kind kind)
     GameFolderOrigin origin;
     origin.kind = kind;
     FolderId id;
-    if (folderId(folder, id))
-        candidate(folder, id, origin, true);
+    if (!folderId(folder, id))
+        return;
+    candidate(folder, id, origin, true);
+    GameFolder& named = result_.folders[seenFolders_.at(id)];
+    if (named.namedBy == GameFolder::nobody)
+        named.namedBy = namedBy;
 }
 
 void Search::winePrefix(const char* launcher, const std::string& prefix, int at, const std::string& prefixFromAt)
@@ -285,8 +296,8 @@ void Search::steam(const std::string& root)
 GameFolderSearch Search::run()
 {
     const std::string& home = places_.home;
-    userFolder(places_.givenFolder, GameFolderOrigin::given);
-    userFolder(places_.rememberedFolder, GameFolderOrigin::remembered);
+    userFolder(places_.givenFolder, GameFolderOrigin::given, GameFolder::given);
+    userFolder(places_.rememberedFolder, GameFolderOrigin::remembered, GameFolder::remembered);
 
     GameFolderOrigin documents;
     documents.kind = GameFolderOrigin::documents;

@@ -25,7 +25,13 @@ struct GameFolderOrigin {
 
 struct GameFolder {
     std::string path;  // the game folder as found (symbolic links not resolved), no trailing '/'
+    // Where it lies: one of the searched places, or given / remembered when
+    // the user named a folder outside them.
     GameFolderOrigin origin;
+    // Whether the user named this folder, whatever its origin (given wins
+    // over remembered when both name it).
+    enum NamedBy { nobody, given, remembered };
+    NamedBy namedBy = nobody;
     unsigned saveCount = 0;  // "*.sav" files in Save and Autosave, counted by name
     std::time_t newest = 0;  // last-write time of the newest of them; 0 without saves
 };
@@ -53,7 +59,8 @@ struct GameFolderSearch {
 // (also its per-game prefixes in Prefixes/default), PlayOnLinux) and
 // the Proton prefixes of every Steam library. The given and the remembered
 // folder are kept whenever they are folders, even without saves (the user
-// named them); every other place only when it holds at least one save.
+// named them), and take the origin of the searched place they lie in, if
+// any; every other place only when it holds at least one save.
 GameFolderSearch findGameFolders(const GameFolderSearchPlaces& places);
 
 // The game folder a user means by path: the parent of a "Save" or "Autosave"

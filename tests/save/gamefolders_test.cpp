@@ -249,8 +249,19 @@ TEST_F(FakeHome, GivenAndRememberedFoldersComeFirstEvenWithoutSaves)
     ASSERT_EQ(result.folders.size(), 2u);
     EXPECT_EQ(result.folders[0].path, dir.path() + "/elsewhere/" + kGame);
     EXPECT_EQ(result.folders[0].origin.kind, GameFolderOrigin::given);
+    EXPECT_EQ(result.folders[0].namedBy, GameFolder::given);
     EXPECT_EQ(result.folders[0].saveCount, 0u);
-    EXPECT_EQ(result.folders[1].origin.kind, GameFolderOrigin::remembered);
+    // The remembered folder keeps its place and tells where it lies.
+    EXPECT_EQ(result.folders[1].path, home + "/Documents/" + kGame);
+    EXPECT_EQ(result.folders[1].origin.kind, GameFolderOrigin::documents);
+    EXPECT_EQ(result.folders[1].namedBy, GameFolder::remembered);
+
+    // Named twice: given wins.
+    places.rememberedFolder = places.givenFolder;
+    const GameFolderSearch twice = findGameFolders(places);
+    ASSERT_EQ(twice.folders.size(), 2u);
+    EXPECT_EQ(twice.folders[0].namedBy, GameFolder::given);
+    EXPECT_EQ(twice.folders[1].namedBy, GameFolder::nobody);
 
     // A remembered folder that is gone is left out.
     places.givenFolder.clear();
@@ -258,6 +269,7 @@ TEST_F(FakeHome, GivenAndRememberedFoldersComeFirstEvenWithoutSaves)
     const GameFolderSearch later = findGameFolders(places);
     ASSERT_EQ(later.folders.size(), 1u);
     EXPECT_EQ(later.folders[0].origin.kind, GameFolderOrigin::documents);
+    EXPECT_EQ(later.folders[0].namedBy, GameFolder::nobody);
 }
 
 TEST_F(FakeHome, BadSteamListsAndOddNamesNeverStopTheSearch)
