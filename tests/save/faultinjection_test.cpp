@@ -2,6 +2,7 @@
 // missing source file and a process killed at random moments. After each the
 // save's own name holds a complete save, "<name>.bak" the previous one, and
 // no temporary file outlives the programs.
+#include "backuphistory.h"
 #include "rsystem.h"
 #include "saveerrors.h"
 #include "savefile.h"
@@ -458,6 +459,10 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
         EXPECT_TRUE(previous == money - 1 || previous == money) << previous << " beside " << money;
         backupEqualsSave += previous == money;
         leftBehind += filesIn(dir.path()).size() > 2;
+        // The history holds only complete files, whenever the kill came.
+        if (i % 10 == 9)
+            for (const HistoryEntry& entry : BackupHistory(path).entries())
+                ASSERT_TRUE(isCompleteSave(entry.path, blocks)) << "after kill " << kills;
     }
     const size_t staleFolders = workFoldersUnder(work, ::geteuid()).size();
 
@@ -468,6 +473,14 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
     EXPECT_TRUE(workFoldersUnder(work, ::geteuid()).empty());
     EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"slot1.bak", "slot1.sav"}));
     EXPECT_TRUE(isCompleteSave(path, blocks));
+    const std::vector<HistoryEntry> history = BackupHistory(path).entries();
+    EXPECT_FALSE(history.empty());
+    for (const HistoryEntry& entry : history)
+        EXPECT_TRUE(isCompleteSave(entry.path, blocks)) << entry.path;
+    if (!history.empty())
+        EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(history[0].path).parent_path()), {}),
+                  long(history.size()))
+            << "a staging file was left in the history";
 
     std::cout << "[ killed   ] " << kills << " kills, " << saves << " saves finished, " << backupEqualsSave
               << " kills between backup and replace, " << leftBehind << " with files left beside the save, "
