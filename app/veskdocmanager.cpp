@@ -1,7 +1,7 @@
 #include "veskdocmanager.h"
 
 #include "appstrings.h"
-#include "dsave.h"
+#include "gamefolderchoice.h"
 #include "veskloaddlg.h"
 #include "vesksaveeditordoc.h"
 
@@ -34,15 +34,14 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
 
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
-    CVeskLoadDlg dialog(saveFolder_, dialogParent_);
+    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), dialogParent_);
     if (document_.hasSave())
         dialog.setOpenSave(document_.pathName());
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    std::unique_ptr<dSave> chosen = dialog.takeChosenSave();
-    if (!chosen)
+    if (dialog.chosenPath().isEmpty())
         return false;
-    fileName = QFile::decodeName(chosen->sourcePath.c_str());
+    fileName = dialog.chosenPath();
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The open flow of the editor: the load dialog on the save folder takes the
-// place of a file prompt; opening the save that is already open keeps it with
+// The open flow of the editor: the load dialog on the game folders found
+// (the one given with --save-folder first) takes the place of a file prompt; opening the save that is already open keeps it with
 // its edits; a modified save is offered for saving before another replaces it.
 #include "recentfilelist.h"
 
@@ -24,7 +24,7 @@ public:
     // Parent of the dialogs and questions.
     void setDialogParent(QWidget* parent) { dialogParent_ = parent; }
 
-    // Shows the load dialog on the save folder; true with the chosen save's
+    // Shows the load dialog on the game folders; true with the chosen save's
     // path in fileName, false (fileName unchanged) when it was closed.
     bool DoPromptFileName(QString& fileName);
     // Opens path into the document: the document itself when path is the

@@ -3,12 +3,18 @@
 #include "appicons.h"
 #include "appstrings.h"
 #include "dsave.h"
+#include "gamefolderchoice.h"
 #include "gametext.h"
-#include "rdirectory.h"
 #include "rsystem.h"
-#include "saveerrors.h"
+#include "savelisting.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,9 +32,6 @@
 #include <vector>
 
 namespace {
-const char kSavesMask[] = "Save/*.sav";
-const char kAutosavesMask[] = "Autosave/*.sav";
-
 QPushButton* modeButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -40,13 +43,79 @@ QPushButton* modeButton(const QString& text, QWidget* parent)
 }
 }  // namespace
 
-CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(parent), folder_(folder)
+CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(parent)
 {
+    build();
+    GameFolder only;
+    only.path = QFile::encodeName(folder).toStdString();
+    only.origin.kind = GameFolderOrigin::given;
+    only.namedBy = GameFolder::given;
+    countSaves(only);
+    addFolderChoice(only);
+    // Exactly the folder named, even when it does not end in a '/'.
+    folder_ = folder;
+    folderPath_->setText(folder_);
     if (!folder_.isEmpty() && !folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
+    refill();
+}
 
+CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, QWidget* parent) : QDialog(parent)
+{
+    build();
+    // The folder with the newest save first; the search order among equals.
+    std::vector<GameFolder> folders = search.folders;
+    std::stable_sort(folders.begin(), folders.end(),
+                     [](const GameFolder& a, const GameFolder& b) { return a.newest > b.newest; });
+    int preselected = 0;
+    for (GameFolder::NamedBy namedBy : {GameFolder::remembered, GameFolder::given})
+        for (size_t i = 0; i < folders.size(); ++i)
+            if (folders[i].namedBy == namedBy)
+                preselected = int(i);
+    for (const GameFolder& folder : folders)
+        addFolderChoice(folder);
+
+    if (folders.empty()) {
+        QStringList places;
+        for (const std::string& place : search.searched)
+            places << QStringLiteral("• ") + QFile::decodeName(QByteArray::fromStdString(place));
+        notFoundNotice_->setText(tr("Папка с сохранениями игры не найдена. Искали здесь:\n%1\n"
+                                    "Укажите папку игры (или её папку Save) кнопкой «Открыть папку…» "
+                                    "либо откройте файл сохранения кнопкой «Открыть файл…».")
+                                     .arg(places.join(QLatin1Char('\n'))));
+        notFoundNotice_->show();
+        folderChoice_->setEnabled(false);
+        folderPath_->hide();
+        refill();
+        openFolderButton_->setFocus();
+        return;
+    }
+    selectFolder(preselected);
+}
+
+void CVeskLoadDlg::build()
+{
+    home_ = GameFolderSearchPlaces::fromEnvironment().home;
     setWindowTitle(QStringLiteral("Загрузка игры"));
     setWindowIcon(appIcon(QStringLiteral("app")));
+
+    folderChoice_ = new QComboBox(this);
+    folderChoice_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    folderChoice_->setMinimumContentsLength(30);
+    auto* folderLabel = new QLabel(tr("Папка &игры:"), this);
+    folderLabel->setBuddy(folderChoice_);
+    openFolderButton_ = new QPushButton(tr("Открыть &папку…"), this);
+    openFolderButton_->setAutoDefault(false);
+    // The full path of the folder listed, to read or copy.
+    folderPath_ = new QLineEdit(this);
+    folderPath_->setReadOnly(true);
+    folderPath_->setFrame(false);
+    folderPath_->setFocusPolicy(Qt::ClickFocus);
+    notFoundNotice_ = new QLabel(this);
+    notFoundNotice_->setTextFormat(Qt::PlainText);
+    notFoundNotice_->setWordWrap(true);
+    notFoundNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    notFoundNotice_->hide();
 
     savesButton_ = modeButton(QStringLiteral("Сохраненные"), this);
     autosavesButton_ = modeButton(QStringLiteral("Автосохраненные"), this);
@@ -78,16 +147,23 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     loadButton_->setDefault(true);
     deleteButton_ = new QPushButton(QStringLiteral("Удалить"), this);
     deleteButton_->setAutoDefault(false);
+    openFileButton_ = new QPushButton(tr("Открыть &файл…"), this);
+    openFileButton_->setAutoDefault(false);
     closeButton_ = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton_->setAutoDefault(false);
 
     auto* buttons = new QVBoxLayout;
-    for (QPushButton* b : {loadButton_, deleteButton_, closeButton_}) {
+    for (QPushButton* b : {loadButton_, deleteButton_, openFileButton_, closeButton_}) {
         b->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Загрузить")) * 2);
         buttons->addWidget(b, 0, Qt::AlignHCenter);
     }
 
-    auto* grid = new QGridLayout(this);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(folderLabel);
+    folderRow->addWidget(folderChoice_, 1);
+    folderRow->addWidget(openFolderButton_);
+
+    auto* grid = new QGridLayout;
     grid->addWidget(savesButton_, 0, 0);
     grid->addWidget(autosavesButton_, 0, 1);
     grid->addWidget(list_, 1, 0, 4, 1);
@@ -98,15 +174,28 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     grid->addWidget(skipped_, 5, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
-    // Wide enough for typical save titles without a horizontal scroll bar.
-    resize(fontMetrics().averageCharWidth() * 90, fontMetrics().height() * 28);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(folderRow);
+    layout->addWidget(folderPath_);
+    layout->addWidget(notFoundNotice_);
+    layout->addLayout(grid, 1);
+    // Wide enough for typical save titles and game-folder paths without a
+    // horizontal scroll bar.
+    resize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 30);
 
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateDescription(); });
-    connect(savesButton_, &QPushButton::clicked, this, [this] { FillList(kSavesMask); });
-    connect(autosavesButton_, &QPushButton::clicked, this, [this] { FillList(kAutosavesMask); });
+    connect(savesButton_, &QPushButton::clicked, this, [this] { FillList(kSavesFolderName); });
+    connect(autosavesButton_, &QPushButton::clicked, this, [this] { FillList(kAutosavesFolderName); });
     connect(loadButton_, &QPushButton::clicked, this, &CVeskLoadDlg::OnLoad);
     connect(deleteButton_, &QPushButton::clicked, this, &CVeskLoadDlg::OnDelete);
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(openFolderButton_, &QPushButton::clicked, this, &CVeskLoadDlg::OnOpenFolder);
+    connect(openFileButton_, &QPushButton::clicked, this, &CVeskLoadDlg::OnOpenFile);
+    connect(folderChoice_, &QComboBox::activated, this, [this](int index) {
+        selectFolder(index);
+        rememberGameFolder(folderChoice_->itemData(index).toString());
+    });
 
     confirmDelete = [this](const QString& title) {
         return QMessageBox::question(this, windowTitle(), QStringLiteral("Удалить сохранение «%1»?").arg(title),
@@ -115,9 +204,100 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     deleteFailed = [this](const QString& message) {
         QMessageBox::warning(this, windowTitle(), message);
     };
+    pickFolder = [this] {
+        return QFileDialog::getExistingDirectory(this, tr("Папка игры"), folder_.isEmpty() ? QDir::homePath() : folder_);
+    };
+    pickFile = [this] {
+        return QFileDialog::getOpenFileName(this, tr("Открыть сохранение"),
+                                            folder_.isEmpty() ? QDir::homePath() : folder_ + QLatin1String(kSavesFolderName),
+                                            tr("Сохранения (*.sav);;Все файлы (*)"));
+    };
 
     savesButton_->setChecked(true);
-    FillList(kSavesMask);
+}
+
+void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
+{
+    QString details;
+    if (folder.saveCount > 0)
+        details = tr("сохранений: %1, последнее %2")
+                       .arg(folder.saveCount)
+                       .arg(QLocale().toString(QDateTime::fromSecsSinceEpoch(folder.newest), QStringLiteral("dd.MM.yyyy HH:mm")));
+    else
+        details = tr("сохранений нет");
+    QString origin = originDescription(folder.origin, QFile::decodeName(QByteArray::fromStdString(home_)));
+    // Prefixes and libraries tell their folders apart; the others get the
+    // folder they lie in. The full path is shown under the choice.
+    const bool namedByPlace =
+        folder.origin.kind == GameFolderOrigin::winePrefix || folder.origin.kind == GameFolderOrigin::proton;
+    if (!namedByPlace) {
+        const size_t slash = folder.path.find_last_of('/');
+        origin += QStringLiteral(" ") + shownPath(slash == std::string::npos ? folder.path : folder.path.substr(0, slash), home_);
+    }
+    const QString path = QFile::decodeName(QByteArray::fromStdString(folder.path));
+    folderChoice_->addItem(QStringLiteral("%1 — %2").arg(origin, details), path);
+    folderChoice_->setItemData(folderChoice_->count() - 1, path, Qt::ToolTipRole);
+}
+
+void CVeskLoadDlg::selectFolder(int index)
+{
+    if (index < 0 || index >= folderChoice_->count())
+        return;
+    folderChoice_->setCurrentIndex(index);
+    folder_ = folderChoice_->itemData(index).toString();
+    folderPath_->setText(folder_);
+    folderPath_->setCursorPosition(0);
+    if (!folder_.endsWith(QLatin1Char('/')))
+        folder_ += QLatin1Char('/');
+    notFoundNotice_->hide();
+    folderChoice_->setEnabled(true);
+    folderPath_->show();
+    refill();
+}
+
+void CVeskLoadDlg::refill()
+{
+    FillList(autosavesButton_->isChecked() ? kAutosavesFolderName : kSavesFolderName);
+}
+
+void CVeskLoadDlg::ShowFolder(const QString& picked)
+{
+    const QString folder = gameFolderOf(picked);
+    // A folder already offered, perhaps under another name through links.
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    int index = folderChoice_->findData(folder);
+    for (int i = 0; index < 0 && !canonical.isEmpty() && i < folderChoice_->count(); ++i)
+        if (QFileInfo(folderChoice_->itemData(i).toString()).canonicalFilePath() == canonical)
+            index = i;
+    if (index < 0) {
+        GameFolder chosen;
+        chosen.path = QFile::encodeName(folder).toStdString();
+        chosen.origin.kind = GameFolderOrigin::remembered;
+        chosen.namedBy = GameFolder::remembered;
+        countSaves(chosen);
+        addFolderChoice(chosen);
+        index = folderChoice_->count() - 1;
+    }
+    selectFolder(index);
+    rememberGameFolder(folder);
+}
+
+void CVeskLoadDlg::OnOpenFolder()
+{
+    const QString picked = pickFolder();
+    if (!picked.isEmpty())
+        ShowFolder(picked);
+}
+
+void CVeskLoadDlg::OnOpenFile()
+{
+    const QString picked = pickFile();
+    if (picked.isEmpty())
+        return;
+    // The document reads it and says why when it is not a save.
+    chosen_.reset();
+    chosenPath_ = QFileInfo(picked).absoluteFilePath();
+    accept();
 }
 
 CVeskLoadDlg::~CVeskLoadDlg()
@@ -144,7 +324,7 @@ void CVeskLoadDlg::clearList()
     }
 }
 
-void CVeskLoadDlg::FillList(const char* mask)
+void CVeskLoadDlg::FillList(const char* subFolder)
 {
     list_->setUpdatesEnabled(false);
     {
@@ -152,28 +332,21 @@ void CVeskLoadDlg::FillList(const char* mask)
         clearList();
     }
 
-    std::vector<dSave*> found;
+    // The header alone; a file that is not a readable save is left out, one
+    // that is not even a readable file is named below the list.
+    SaveListing listing;
+    if (!folder_.isEmpty())  // no game folder found or chosen yet
+        listing = listSaves(rPath(QFile::encodeName(folder_).constData()) + subFolder);
     QStringList skipped;
-    const rString pattern = rPath(QFile::encodeName(folder_).constData()) + mask;
-    rDirectory search(pattern, rDirectory::files);
-    while (search.next()) {
-        const rDirEntry& entry = search.entry();
-        // The header alone; a file that is not a readable save is left out,
-        // one that is not even a readable file is named below the list.
-        rObject why;
-        if (dSave* save = readSaveHeader(search.fullPath(entry), entry.time.value(), &why))
-            found.push_back(save);
-        else if (isFileOpenFailure(why.errorCode()))
-            skipped << recordedReason(why);
-    }
+    for (const auto& why : listing.unreadable)
+        skipped << recordedReason(*why);
     skipped_->setText(skipped.join(QLatin1Char('\n')));
     skipped_->setVisible(!skipped.isEmpty());
-    std::stable_sort(found.begin(), found.end(),
-                     [](const dSave* a, const dSave* b) { return a->creationWord > b->creationWord; });
 
     {
         const QSignalBlocker quiet(list_);
-        for (dSave* save : found) {
+        for (std::unique_ptr<dSave>& owned : listing.saves) {
+            dSave* save = owned.release();
             auto* item = new QListWidgetItem(gameToQt(save->headerText));
             item->setData(Qt::UserRole, QVariant::fromValue(reinterpret_cast<quintptr>(save)));
             list_->addItem(item);
@@ -210,6 +383,7 @@ void CVeskLoadDlg::OnLoad()
     // Detached from the list, so that emptying the list leaves it alone.
     list_->item(row)->setData(Qt::UserRole, QVariant::fromValue(quintptr(0)));
     chosen_.reset(save);
+    chosenPath_ = QFile::decodeName(save->sourcePath.c_str());
     accept();
 }
 

@@ -3,7 +3,7 @@
 #include "appidentity.h"
 #include "mainframe.h"
 #include "rinifile.h"
-#include "savefolder.h"
+#include "gamefolderchoice.h"
 #include "settingslocation.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
@@ -79,8 +79,8 @@ QString CVeskSaveEditorApp::helpText()
         "Редактор сохранений игры: отряд, районы городов, общие ограничения и переменные.\n"
         "\n"
         "  SAVE                 открыть это сохранение сразу\n"
-        "  --save-folder DIR    папка сохранений игры (с папками Save и Autosave)\n"
-        "                       вместо «Веск» в папке документов\n"
+        "  --save-folder DIR    папка игры (с папками Save и Autosave) или её папка Save;\n"
+        "                       предлагается первой, прежде найденных, и запоминается\n"
         "  --settings FILE      читать этот файл настроек вместо найденного VeskSaveEditor.ini\n"
         "  -h, --help           эта справка\n"
         "  --version            версия программы\n"
@@ -113,10 +113,12 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
         return false;
     }
     loadApplicationSettings(rPath(QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()).constData()));
-    const QString folder = options.saveFolder.isEmpty() ? defaultSaveFolder() : options.saveFolder;
+    // A folder given on the command line is the one the next run offers first.
+    if (!options.saveFolder.isEmpty() && QFileInfo(options.saveFolder).isDir())
+        rememberGameFolder(gameFolderOf(options.saveFolder));
 
     document_ = std::make_unique<CVeskSaveEditorDoc>();
-    manager_ = std::make_unique<CVeskDocManager>(*document_, folder);
+    manager_ = std::make_unique<CVeskDocManager>(*document_, options.saveFolder);
     frame_ = std::make_unique<CMainFrame>(std::move(factory));
     frame_->attach(*document_, *manager_);
     // The full screen first, for X servers without a window manager that

@@ -17,7 +17,7 @@ class CVeskSaveEditorApp {
 public:
     struct Options {
         QString savePath;      // a save to open at once
-        QString saveFolder;    // instead of "<documents>/Веск/"
+        QString saveFolder;    // the game folder offered first, before those found
         QString settingsFile;  // instead of the VeskSaveEditor.ini that findSettingsFile() finds
         bool showHelp = false;     // --help: print helpText() and end
         bool showVersion = false;  // --version: print versionText() and end

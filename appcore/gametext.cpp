@@ -54,6 +54,7 @@ bool detailIsPath(uint32_t code)
     case erSaveLockFailed:
     case erSaveBackupNotFile:
     case erSaveRestoreDamaged:
+    case erSaveSourceGone:
         return true;
     default:
         return false;

@@ -33,6 +33,8 @@ struct Request {
     QString version;                  // restore: N, --first or --bak
     int waitMs = 60000;               // --wait: how long to wait for another writer
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
+    QString saveFolder;               // where, list: --save-folder DIR, empty when not given
+    bool json = false;                // where: --json
 };
 
 // Prints a usage complaint and returns Exit::usage.

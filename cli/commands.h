@@ -7,7 +7,8 @@
 namespace cli {
 
 int dumpCommand(Request& request);         // dump SAVE
-int listCommand(Request& request);         // list FOLDER
+int whereCommand(Request& request);        // where [--json]
+int listCommand(Request& request);         // list [FOLDER]
 int varsCommand(Request& request);         // vars SAVE global|local
 int setCommand(Request& request);          // set SAVE global|local NAME VALUE [--create number|string]
 int renameCommand(Request& request);       // rename SAVE global|local OLD NEW

@@ -23,7 +23,8 @@ struct Command {
 
 const Command kCommands[] = {
     {"dump", 1, false, 0, dumpCommand, "dump SAVE"},
-    {"list", 1, false, 0, listCommand, "list FOLDER"},
+    {"where", 0, false, 0, whereCommand, "where [--json]"},
+    {"list", 0, false, 1, listCommand, "list [FOLDER]"},
     {"vars", 2, false, 0, varsCommand, "vars SAVE global|local"},
     {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
     {"rename", 4, true, 0, renameCommand, "rename SAVE global|local OLD NEW"},
@@ -90,7 +91,11 @@ QString helpText()
         "\n"
         "Команды:\n"
         "  dump SAVE                     модель сохранения в JSON\n"
-        "  list FOLDER                   сохранения (*.sav) папки, новые первыми: путь<TAB>заголовок\n"
+        "  where [--json]                найденные папки игры (Документы, префиксы Wine и Proton):\n"
+        "                                путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n"
+        "  list [FOLDER]                 сохранения папки игры (Save и Autosave) или папки Save/Autosave,\n"
+        "                                новые первыми: путь<TAB>save|autosave<TAB>заголовок;\n"
+        "                                без FOLDER — первая найденная папка игры\n"
         "  vars SAVE global|local        переменные: имя<TAB>Число|Строка<TAB>значение\n"
         "  set SAVE global|local NAME VALUE [--create number|string]\n"
         "                                значение переменной; у числовой — целое в начале VALUE\n"
@@ -121,6 +126,8 @@ QString helpText()
         "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
+        "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
+        "  --json                        (where) вывод в JSON\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
         "  -h, --help                    эта справка\n"
@@ -130,8 +137,9 @@ QString helpText()
         "остаётся рядом с расширением .bak, новый занимает его место.\n"
         "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
         "\n"
-        "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается либо правка\n"
-        "не принята (причина в stderr); 2 — ошибка в командной строке. При ошибке stdout пуст.\n"
+        "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка\n"
+        "не принята либо не найдены папка игры или сохранения (причина в stderr); 2 — ошибка\n"
+        "в командной строке. При ошибке stdout пуст.\n"
         "\n"
         "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
         "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
@@ -153,7 +161,9 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption wait("wait", "seconds to wait for another writer", "SECONDS");
     const QCommandLineOption first("first", "the first version in the history");
     const QCommandLineOption bak("bak", "the .bak file");
-    parser.addOptions({help, version, settings, output, create, wait, first, bak});
+    const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
+    const QCommandLineOption json("json", "JSON output");
+    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -215,6 +225,20 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
             return usageError(request, QStringLiteral("--wait ждёт число секунд от 0 до 86400, а не «%1».")
                                            .arg(parser.value(wait)));
         request.waitMs = int(seconds * 1000);
+    }
+    if (parser.isSet(json)) {
+        if (request.command != QLatin1String("where"))
+            return usageError(request, QStringLiteral("--json годится только для команды where."));
+        request.json = true;
+    }
+    if (parser.isSet(saveFolder)) {
+        if (request.command != QLatin1String("where") && request.command != QLatin1String("list"))
+            return usageError(request, QStringLiteral("--save-folder годится только для команд where и list."));
+        request.saveFolder = unmark(parser.value(saveFolder));
+        if (request.saveFolder.isEmpty())
+            return usageError(request, QStringLiteral("--save-folder ждёт имя папки."));
+        if (!QFileInfo(request.saveFolder).isDir())
+            return refuse(request, QStringLiteral("Папка «%1» не найдена.").arg(request.saveFolder));
     }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));

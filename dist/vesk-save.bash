@@ -11,12 +11,15 @@ _vesk_save()
         --settings|-o|--output)
             compopt -o default
             return ;;
+        --save-folder)
+            compopt -o dirnames
+            return ;;
         --create)
             mapfile -t COMPREPLY < <(compgen -W "number string" -- "$cur")
             return ;;
     esac
     if [[ $cur == -* && $cur != -[0-9]* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--settings -o --output --create --help --version --" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "--settings -o --output --create --save-folder --json --help --version --" -- "$cur")
         return
     fi
 
@@ -29,7 +32,7 @@ _vesk_save()
         if ((!dashes)); then
             case $word in
                 --) dashes=1; continue ;;
-                --settings|-o|--output|--create) skip=1; continue ;;
+                --settings|-o|--output|--create|--save-folder) skip=1; continue ;;
                 -[0-9]*) ;;
                 -*) continue ;;
             esac
@@ -40,7 +43,7 @@ _vesk_save()
     local choices=""
     local count=${#words[@]}
     if ((count == 0)); then
-        choices="dump list vars set rename retype delete pers location restriction export resave"
+        choices="dump where list vars set rename retype delete pers location restriction export resave"
     else
         case ${words[0]}:$count in
             list:1)

@@ -3,6 +3,8 @@
 #include "rinifile.h"
 #include "saveopen.h"
 
+#include <unistd.h>
+
 dSave::dSave(const rString& path, uint32_t word) : sourcePath(path), creationWord(word)
 {
     sourcePath.setUnixStyle(true);
@@ -10,11 +12,19 @@ dSave::dSave(const rString& path, uint32_t word) : sourcePath(path), creationWor
 
 dSave::~dSave()
 {
+    keepSource(-1);
     // The decoded data lives in two scratch files that belong to this model.
     if (!mapTemp.fileName().isEmpty())
         mapTemp.remove();
     if (!worldTemp.fileName().isEmpty())
         worldTemp.remove();
+}
+
+void dSave::keepSource(int fd)
+{
+    if (keptSource_ >= 0)
+        ::close(keptSource_);
+    keptSource_ = fd;
 }
 
 bool dSave::fail(uint32_t code, const char* detail, uint32_t parameter)

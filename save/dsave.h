@@ -30,8 +30,17 @@ public:
     // failure the error record says why (see saveerrors.h).
     bool Load(rStream& stream);
     // Writes the model as a complete save file into output (positioned at its
-    // start). On success blockStarts describe the file just written.
-    bool Write(rStream& output);
+    // start). On success blockStarts describe the file just written. The
+    // parts the model does not hold are copied from the source file, which
+    // must be unchanged since loading; with overwriteChanged a source changed
+    // on disk is passed over and the file as it was loaded is used instead
+    // (still open since loading), as long as it was replaced rather than
+    // rewritten in place.
+    bool Write(rStream& output, bool overwriteChanged = false);
+
+    // Keeps a descriptor of the file the model now describes (taken over),
+    // so that its bytes stay readable when another program replaces it.
+    void keepSource(int fd);
 
     // The short form (the document title) or the long form (the load dialog).
     void Describe(rString& text, bool longForm) const;
@@ -66,6 +75,9 @@ public:
 
 private:
     bool fail(uint32_t code, const char* detail = nullptr, uint32_t parameter = 0);
+    bool openUnchangedSource(rDosStream& source, bool overwriteChanged);
+
+    int keptSource_ = -1;
     bool loadVariables(dVarList& list, const char* which);
     bool inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail);
     bool decodeCurrentMap(rStream& file, const rString& blockName);

@@ -36,7 +36,8 @@ FileFingerprint fingerprintOf(int fd)
 
 FileFingerprint fingerprintOf(const char* path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    // Never blocks on a FIFO that took the file's name.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     FileFingerprint f = fingerprintOf(fd);
     if (fd >= 0)
         ::close(fd);

@@ -4,8 +4,10 @@
 #include "backuphistory.h"
 #include "saveerrors.h"
 #include "savelock.h"
+#include "saveopen.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,7 +236,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         return failWith(erSaveNoTempFolder, nullptr);
     if (injected(SaveStep::TempFile) || !temp.open(tempName, omCreateTemp))
         return failWith(erSaveTempFile, tempName.c_str(), errno);
-    if (injected(SaveStep::Write) || !save.Write(temp))
+    if (injected(SaveStep::Write) || !save.Write(temp, options.overwriteChanged))
         return failWith(erSaveWriteFailed, tempName.c_str());
     copyPermissions(path, temp.handle());
     if (injected(SaveStep::Flush) || !temp.sync())
@@ -251,7 +253,17 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
 
     // The model now describes the file it has just written.
     save.sourcePath = path;
-    save.sourceFingerprint = fingerprintOf(path.c_str());
+    {
+        rDosStream written;
+        rObject ignored;
+        if (openSaveFile(written, path, ignored)) {
+            save.sourceFingerprint = fingerprintOf(written.handle());
+            save.keepSource(::fcntl(written.handle(), F_DUPFD_CLOEXEC, 0));
+        } else {
+            save.sourceFingerprint = FileFingerprint{};
+            save.keepSource(-1);
+        }
+    }
 
     // The replaced version, now the backup, also goes into the history. The
     // save has happened either way: a history that cannot take it is only a

@@ -31,6 +31,10 @@ struct SaveOptions {
     // lockWaitMs for another writer.
     const SaveFolderLock* heldLock = nullptr;
     int lockWaitMs = 5000;
+    // Write even when the save changed on disk since loading (another
+    // program saved it). The other version is replaced like any other: it
+    // becomes the backup and enters the history.
+    bool overwriteChanged = false;
 };
 
 // What a successful save could not do besides.

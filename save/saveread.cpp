@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -116,8 +117,10 @@ bool dSave::Load(rStream& file)
     const int64_t fileSize = file.size();
     if (!ReadHeader(file))
         return false;
-    if (onDisk)
+    if (onDisk) {
         sourceFingerprint = fingerprintOf(onDisk->handle());
+        keepSource(::fcntl(onDisk->handle(), F_DUPFD_CLOEXEC, 0));
+    }
 
     uint32_t worldLength = 0;
     if (!file.readU32(worldLength))

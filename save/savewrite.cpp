@@ -10,6 +10,8 @@
 #include "saveopen.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 constexpr char kMapTag[4] = {'E', 'r', 'M', 'p'};
@@ -47,7 +49,32 @@ private:
 
 } // namespace
 
-bool dSave::Write(rStream& out)
+// The source file as it was loaded: the file at sourcePath when it is
+// unchanged, else (when asked to overwrite) the descriptor kept since loading.
+bool dSave::openUnchangedSource(rDosStream& source, bool overwriteChanged)
+{
+    rObject openFailure;
+    const bool opened = openSaveFile(source, sourcePath, openFailure);
+    if (opened && fingerprintOf(source.handle()) == sourceFingerprint)
+        return true;
+    if (!overwriteChanged) {
+        if (!opened)
+            return fail(erSaveSourceOpen, sourcePath.c_str(), openFailure.errorParameter());
+        return fail(erSaveSourceChanged, sourcePath.c_str());
+    }
+    // Replaced by another program (a rename): the loaded file lives on in the
+    // kept descriptor. Rewritten in place: its bytes are gone.
+    if (keptSource_ < 0 || fingerprintOf(keptSource_) != sourceFingerprint)
+        return fail(erSaveSourceGone, sourcePath.c_str());
+    const int fd = ::fcntl(keptSource_, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return fail(erSaveSourceGone, sourcePath.c_str());
+    ::lseek(fd, 0, SEEK_SET);
+    source.adopt(fd, sourcePath.c_str(), omReadOnly);
+    return true;
+}
+
+bool dSave::Write(rStream& out, bool overwriteChanged)
 {
     clearError();
     if (!worldTemp.isOpen() || !mapTemp.isOpen())
@@ -60,11 +87,8 @@ bool dSave::Write(rStream& out)
             return fail(erSaveTooLong, character(j)->name.c_str(), character(j)->name.length());
 
     rDosStream source;
-    rObject openFailure;
-    if (!openSaveFile(source, sourcePath, openFailure))
-        return fail(erSaveSourceOpen, sourcePath.c_str(), openFailure.errorParameter());
-    if (fingerprintOf(source.handle()) != sourceFingerprint)
-        return fail(erSaveSourceChanged, sourcePath.c_str());
+    if (!openUnchangedSource(source, overwriteChanged))
+        return false;
 
     ScratchFile scratch;
     if (scratch.name().isEmpty())

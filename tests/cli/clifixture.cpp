@@ -9,9 +9,13 @@
 
 #include <QProcess>
 
-RunResult runTool(const QStringList& arguments)
+RunResult runTool(const QStringList& arguments, const QStringList& environment)
 {
     QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : environment)
+        variables.insert(variable.section('=', 0, 0), variable.section('=', 1));
+    process.setProcessEnvironment(variables);
     process.start(QString::fromUtf8((programFolder() + "vesk-save").c_str()), arguments);
     RunResult result;
     if (!process.waitForFinished(30000))

@@ -18,8 +18,9 @@ struct RunResult {
     QString err;
 };
 
-// Runs build/bin/vesk-save (beside the test program) with arguments.
-RunResult runTool(const QStringList& arguments);
+// Runs build/bin/vesk-save (beside the test program) with arguments, and
+// with environment variables ("NAME=value") set or replaced.
+RunResult runTool(const QStringList& arguments, const QStringList& environment = {});
 // Runs the same command line in this process.
 RunResult runInProcess(const QStringList& arguments);
 

@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <filesystem>
+
 namespace {
 
 using ReadCommands = CliTest;
@@ -88,17 +90,33 @@ TEST(ListCommand, ListsSavesNewestFirstAndLeavesOutOtherFiles)
     // A save under another extension is no candidate, however new.
     writeBytes(dir.file("Save/copy.bak"), readBytes(dir.file("Save/save_01.sav")));
 
-    QString expected;
-    for (const samplegen::DemoFile& f : samplegen::demoFolderPlan())
-        if (f.folder == "Save" && f.isSave)
-            expected += q(dir.file("Save/" + f.fileName)) + '\t' + gameToQt(f.title.c_str()) + '\n';
+    // The plan lists Save before Autosave, each newest first, as the game
+    // folder's listing does.
+    QString saves, game;
+    for (const samplegen::DemoFile& f : samplegen::demoFolderPlan()) {
+        if (!f.isSave)
+            continue;
+        const QString kind = f.folder == "Save" ? "save" : "autosave";
+        const QString line = q(dir.file(f.folder + "/" + f.fileName)) + '\t' + kind + '\t' + gameToQt(f.title.c_str()) + '\n';
+        game += line;
+        if (f.folder == "Save")
+            saves += line;
+    }
     const RunResult r = runTool({"list", q(dir.file("Save"))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, expected);
+    EXPECT_EQ(r.out, saves);
 
-    const RunResult empty = runTool({"list", q(dir.path())});
-    EXPECT_EQ(empty.exitCode, 0);
+    // The game folder itself: both sub-folders, each line marked.
+    const RunResult whole = runTool({"list", q(dir.path())});
+    EXPECT_EQ(whole.exitCode, 0) << whole.err.toStdString();
+    EXPECT_EQ(whole.out, game);
+
+    // A folder without saves says so.
+    std::filesystem::create_directories(dir.file("empty/Save"));
+    const RunResult empty = runTool({"list", q(dir.file("empty"))});
+    EXPECT_EQ(empty.exitCode, 1);
     EXPECT_TRUE(empty.out.isEmpty());
+    EXPECT_TRUE(empty.err.contains(q(dir.file("empty")))) << empty.err.toStdString();
 
     const RunResult missing = runTool({"list", q(dir.file("nowhere"))});
     EXPECT_EQ(missing.exitCode, 1);
@@ -148,7 +166,7 @@ TEST_F(ReadCommands, HelpNamesEveryCommand)
 {
     const RunResult r = runTool({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* command : {"dump SAVE", "list FOLDER", "vars SAVE", "set SAVE", "rename SAVE", "retype SAVE",
+    for (const char* command : {"dump SAVE", "where [--json]", "list [FOLDER]", "--save-folder DIR", "vars SAVE", "set SAVE", "rename SAVE", "retype SAVE",
                                 "delete SAVE", "pers SAVE", "location SAVE", "restriction SAVE", "export SAVE",
                                 "resave SAVE", "--settings INI", "--create", "-o, --output"})
         EXPECT_TRUE(r.out.contains(QLatin1String(command))) << command;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -199,6 +200,63 @@ TEST_F(SaveHistory, ASaveWaitsForTheFolderLockThenGivesUp)
     options.heldLock = &other;
     ASSERT_TRUE(saveToFile(*model, rPath(path.c_str()), options)) << std::hex << model->errorCode();
     EXPECT_EQ(moneyOf(path), 10);
+}
+
+// Another program saved meanwhile. A save is refused as changed on disk,
+// unless asked to overwrite: then the other version becomes the backup (and
+// enters the history) and the model's own version is written, built from the
+// file as it was loaded.
+TEST_F(SaveHistory, OverwritingKeepsTheOtherVersionFirst)
+{
+    const int32_t loaded = moneyOf(path);
+    {
+        std::unique_ptr<dSave> other = loadSave(path);
+        ASSERT_NE(other, nullptr);
+        other->character(0)->money = 2222;
+        ASSERT_TRUE(saveToFile(*other, rPath(path.c_str())));  // replaces the file by a rename
+    }
+    model->character(0)->money = 1111;
+    EXPECT_FALSE(saveToFile(*model, rPath(path.c_str())));
+    EXPECT_EQ(model->errorCode(), erSaveSourceChanged);
+    EXPECT_EQ(moneyOf(path), 2222);
+
+    SaveOptions overwrite;
+    overwrite.overwriteChanged = true;
+    ASSERT_TRUE(saveToFile(*model, rPath(path.c_str()), overwrite)) << std::hex << model->errorCode();
+    std::unique_ptr<dSave> back = loadSave(path);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->character(0)->money, 1111);
+    EXPECT_EQ(back->globalVars.count(), model->globalVars.count());
+    EXPECT_EQ(moneyOf(dir.file("slot.bak")), 2222);
+    const std::vector<HistoryEntry> entries = BackupHistory(path).entries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(moneyOf(entries[0].path), 2222);
+    EXPECT_EQ(moneyOf(entries[1].path), loaded);
+
+    // The model now describes what it wrote: later saves need no overwrite.
+    model->character(0)->money = 1112;
+    ASSERT_TRUE(saveToFile(*model, rPath(path.c_str())));
+}
+
+// Rewritten in place, the loaded file's bytes are gone: no overwrite can
+// rebuild the model's version, and nothing is replaced.
+TEST_F(SaveHistory, AFileRewrittenInPlaceCannotBeOverwritten)
+{
+    const std::string bytes = readBytes(path);
+    std::string changed = bytes;
+    changed[changed.size() - 5] = char(changed[changed.size() - 5] ^ 1);
+    {
+        FILE* f = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(f, nullptr);
+        std::fwrite(changed.data(), 1, changed.size(), f);
+        std::fclose(f);
+    }
+    SaveOptions overwrite;
+    overwrite.overwriteChanged = true;
+    model->character(0)->money = 3;
+    EXPECT_FALSE(saveToFile(*model, rPath(path.c_str()), overwrite));
+    EXPECT_EQ(model->errorCode(), erSaveSourceGone);
+    EXPECT_EQ(readBytes(path), changed);
 }
 
 } // namespace
