@@ -11,10 +11,10 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("About VeskSaveEditor"));
+    setWindowTitle(tr("О программе VeskSaveEditor"));
     auto* icon = new QLabel(this);
     icon->setPixmap(appIcon(QStringLiteral("app")).pixmap(32, 32));
-    auto* text = new QLabel(QStringLiteral("VeskSaveEditor Version %1").arg(QLatin1String(appidentity::kVersion)), this);
+    auto* text = new QLabel(tr("VeskSaveEditor, версия %1").arg(QLatin1String(appidentity::kVersion)), this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 

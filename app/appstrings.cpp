@@ -7,7 +7,7 @@
 
 QString appString(uint32_t id)
 {
-    return QString::fromUtf8(rStringTableLookup(id));
+    return tableText(id);
 }
 
 QString commandPrompt(uint32_t id)

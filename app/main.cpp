@@ -1,6 +1,8 @@
 // VeskSaveEditor: the editor's program.
 #include "vesksaveeditorapp.h"
 
+#include "language.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -8,26 +10,36 @@
 
 int main(int argc, char* argv[])
 {
-    // The command line is read before the QApplication exists, so that
-    // --help, --version and usage errors need no display.
+    // The command line is read under a QCoreApplication, so that --help,
+    // --version and usage errors need no display and yet speak the chosen
+    // language.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     CVeskSaveEditorApp::Options options;
-    QString error;
-    if (!CVeskSaveEditorApp::parseCommandLine(arguments, options, error)) {
-        std::fprintf(stderr, "VeskSaveEditor: %s\n%s", qPrintable(error),
-                     qPrintable(CVeskSaveEditorApp::usageText()));
-        return 2;
-    }
-    if (options.showHelp || options.showVersion) {
-        const QString text = options.showHelp ? CVeskSaveEditorApp::helpText() : CVeskSaveEditorApp::versionText();
-        std::fputs(text.toLocal8Bit().constData(), stdout);
-        return 0;
+    {
+        QCoreApplication core(argc, argv);
+        CVeskSaveEditorApp::setIdentity(core);
+        QString error;
+        // Read once to learn --lang, then again in that language.
+        CVeskSaveEditorApp::parseCommandLine(arguments, options, error);
+        applyLanguage(CVeskSaveEditorApp::startLanguage(options));
+        options = {};
+        if (!CVeskSaveEditorApp::parseCommandLine(arguments, options, error)) {
+            std::fprintf(stderr, "VeskSaveEditor: %s\n%s", qPrintable(error),
+                         qPrintable(CVeskSaveEditorApp::usageText()));
+            return 2;
+        }
+        if (options.showHelp || options.showVersion) {
+            const QString text = options.showHelp ? CVeskSaveEditorApp::helpText() : CVeskSaveEditorApp::versionText();
+            std::fputs(text.toLocal8Bit().constData(), stdout);
+            return 0;
+        }
     }
 
     QApplication application(argc, argv);
     CVeskSaveEditorApp::setIdentity(application);
+    applyLanguage(CVeskSaveEditorApp::startLanguage(options));
 
     CVeskSaveEditorApp editor;
     if (!editor.InitInstance(options)) {

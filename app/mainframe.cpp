@@ -5,11 +5,13 @@
 #include "appstrings.h"
 #include "dsave.h"
 #include "gametext.h"
+#include "language.h"
 #include "rinifile.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -42,10 +44,9 @@ CMainFrame::CMainFrame(CPageFactory factory, QWidget* parent) : QMainWindow(pare
     createToolBar();
     createMenus();
     createStrips();
-    refreshTitle();
+    retranslate();
     refreshDocumentActions();
     refreshCommandState();
-    refreshUndoActions();
 
     QSettings settings;
     settings.beginGroup(QLatin1String(kToolbarGroup));
@@ -88,24 +89,24 @@ QAction* CMainFrame::action(int id) const
 
 void CMainFrame::createActions()
 {
-    addCommand(idFileOpen, QStringLiteral("&Open...\tCtrl+O"), QStringLiteral("open"))->setShortcut(QKeySequence::Open);
-    addCommand(idFileSave, QStringLiteral("&Save\tCtrl+S"), QStringLiteral("save"))->setShortcut(QKeySequence::Save);
+    addCommand(idFileOpen, QString(), QStringLiteral("open"))->setShortcut(QKeySequence::Open);
+    addCommand(idFileSave, QString(), QStringLiteral("save"))->setShortcut(QKeySequence::Save);
     // While a text field or a cell editor has the focus, it takes these keys
     // for its own text (Qt hands them to the focused edit first).
-    addCommand(idEditUndo, commandTooltip(idEditUndo), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
-    addCommand(idEditRedo, commandTooltip(idEditRedo), QStringLiteral("redo"))
+    addCommand(idEditUndo, QString(), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
+    addCommand(idEditRedo, QString(), QStringLiteral("redo"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    addCommand(idAppExit, QStringLiteral("E&xit"));
-    addCommand(idAppAbout, QStringLiteral("&About VeskSaveEditor..."), QStringLiteral("about"));
-    addCommand(idAddVariable, commandTooltip(idAddVariable), QStringLiteral("add"));
-    addCommand(idDeleteVariable, commandTooltip(idDeleteVariable), QStringLiteral("delete"))
+    addCommand(idAppExit, QString());
+    addCommand(idAppAbout, QString(), QStringLiteral("about"));
+    addCommand(idAddVariable, QString(), QStringLiteral("add"));
+    addCommand(idDeleteVariable, QString(), QStringLiteral("delete"))
         ->setShortcut(QKeySequence::Delete);
-    addCommand(idExportVariables, commandTooltip(idExportVariables), QStringLiteral("export"));
-    addCommand(idFindVariable, commandTooltip(idFindVariable), QStringLiteral("find"))
+    addCommand(idExportVariables, QString(), QStringLiteral("export"));
+    addCommand(idFindVariable, QString(), QStringLiteral("find"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     // Ctrl+N: the editor has no empty document to offer, so the key is taken
     // and does nothing; a loaded save and its edits stay as they are.
-    QAction* newCommand = addCommand(idFileNew, QStringLiteral("&New"));
+    QAction* newCommand = addCommand(idFileNew, QString());
     newCommand->setShortcut(QKeySequence::New);
     newCommand->setEnabled(false);
 
@@ -127,14 +128,13 @@ void CMainFrame::createStatusBar()
 {
     // The idle text comes back whenever a command prompt disappears.
     QStatusBar* bar = statusBar();
-    const QString ready = appString(57345);
-    connect(bar, &QStatusBar::messageChanged, bar, [bar, ready](const QString& text) {
+    connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
         if (text.isEmpty())
-            bar->showMessage(ready);
+            bar->showMessage(appString(57345));
     });
-    bar->showMessage(ready);
+    bar->showMessage(appString(57345));
 
-    QAction* toggle = addCommand(idViewStatusBar, QStringLiteral("&Status Bar"));
+    QAction* toggle = addCommand(idViewStatusBar, QString());
     toggle->setCheckable(true);
     toggle->setChecked(true);
     connect(toggle, &QAction::toggled, bar, &QWidget::setVisible);
@@ -142,7 +142,7 @@ void CMainFrame::createStatusBar()
 
 void CMainFrame::createToolBar()
 {
-    toolBar_ = new QToolBar(QStringLiteral("Стандартная"), this);
+    toolBar_ = new QToolBar(this);
     toolBar_->setObjectName(QStringLiteral("Standard"));
     toolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     toolBar_->setIconSize(QSize(16, 16));
@@ -157,23 +157,39 @@ void CMainFrame::createToolBar()
     }
     addToolBar(Qt::TopToolBarArea, toolBar_);
 
-    QAction* toggle = toolBar_->toggleViewAction();
-    toggle->setText(QStringLiteral("&Toolbar"));
-    actions_[idViewToolbar] = toggle;
+    actions_[idViewToolbar] = toolBar_->toggleViewAction();
 }
 
 void CMainFrame::createMenus()
 {
-    fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+    fileMenu_ = menuBar()->addMenu(QString());
     rebuildFileMenu();
-    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu_ = menuBar()->addMenu(QString());
     editMenu_->addAction(action(idEditUndo));
     editMenu_->addAction(action(idEditRedo));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    view->addAction(action(idViewToolbar));
-    view->addAction(action(idViewStatusBar));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(action(idAppAbout));
+    viewMenu_ = menuBar()->addMenu(QString());
+    viewMenu_->addAction(action(idViewToolbar));
+    viewMenu_->addAction(action(idViewStatusBar));
+    // The language applies at once; the choice is kept for the next start.
+    languageMenu_ = viewMenu_->addMenu(QString());
+    auto* languages = new QActionGroup(this);
+    for (Language language : {Language::Russian, Language::English}) {
+        // Each language is named in itself, so that a reader of either finds his own.
+        QAction* entry = languageMenu_->addAction(language == Language::Russian ? QStringLiteral("Русский")
+                                                                                : QStringLiteral("English"));
+        entry->setCheckable(true);
+        entry->setData(languageCode(language));
+        entry->setChecked(currentLanguage() == language);
+        languages->addAction(entry);
+        connect(entry, &QAction::triggered, this, [language] {
+            if (currentLanguage() == language)
+                return;
+            storeLanguage(language);
+            applyLanguage(language);
+        });
+    }
+    helpMenu_ = menuBar()->addMenu(QString());
+    helpMenu_->addAction(action(idAppAbout));
 }
 
 void CMainFrame::rebuildFileMenu()
@@ -184,14 +200,14 @@ void CMainFrame::rebuildFileMenu()
     fileMenu_->addSeparator();
     const QStringList recent = manager_ ? manager_->recentFiles().files() : QStringList();
     if (recent.isEmpty()) {
-        QAction* placeholder = fileMenu_->addAction(QStringLiteral("Recent File"));
+        QAction* placeholder = fileMenu_->addAction(tr("Недавние файлы"));
         placeholder->setEnabled(false);
     }
     for (int i = 0; i < recent.size(); ++i) {
         QString shown = QDir::toNativeSeparators(recent.at(i));
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = fileMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
-        entry->setStatusTip(QStringLiteral("Открыть этот сейв"));
+        entry->setStatusTip(tr("Открыть этот сейв"));
         connect(entry, &QAction::triggered, this, [this, i] {
             if (manager_)
                 manager_->OnOpenRecentFile(i);
@@ -207,9 +223,9 @@ void CMainFrame::createStrips()
     party_ = new QTabWidget(outer_);
     locations_ = new QTabWidget(outer_);
     variables_ = new QTabWidget(outer_);
-    outer_->addTab(party_, appIcon(QStringLiteral("party")), QStringLiteral("Партия"));
-    outer_->addTab(locations_, appIcon(QStringLiteral("locations")), QStringLiteral("Локации"));
-    outer_->addTab(variables_, appIcon(QStringLiteral("variables")), QStringLiteral("Переменные"));
+    outer_->addTab(party_, appIcon(QStringLiteral("party")), QString());
+    outer_->addTab(locations_, appIcon(QStringLiteral("locations")), QString());
+    outer_->addTab(variables_, appIcon(QStringLiteral("variables")), QString());
     outer_->setIconSize(QSize(16, 16));
     outer_->tabBar()->setFont(uiFont(QFont::DemiBold));
     for (QTabWidget* strip : {party_, locations_, variables_}) {
@@ -290,11 +306,11 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
     if (save) {
         if (CVariablesPage* page = factory_.variables(save->globalVars, document, variables_)) {
             variablesPages_.push_back(page);
-            addPage(variables_, page, idGlobalsPage, QStringLiteral("Глобальные"));
+            addPage(variables_, page, idGlobalsPage, tr("Глобальные"));
         }
         if (CVariablesPage* page = factory_.variables(save->localVars, document, variables_)) {
             variablesPages_.push_back(page);
-            addPage(variables_, page, idLocalsPage, QStringLiteral("Локальные"));
+            addPage(variables_, page, idLocalsPage, tr("Локальные"));
         }
     }
 
@@ -302,7 +318,7 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
     if (save) {
         if (CEditorPage* page = factory_.restrictions(save->globalVars, document, locations_)) {
             locationPages_.push_back(page);
-            addPage(locations_, page, idRestrictionsPage, QStringLiteral("Общие ограничения"));
+            addPage(locations_, page, idRestrictionsPage, tr("Общие ограничения"));
         }
         const rIniFile& settings = applicationSettings();
         static const rString none;
@@ -423,7 +439,7 @@ void CMainFrame::refreshUndoActions()
 
 void CMainFrame::refreshTitle()
 {
-    const QString title = document_ ? document_->title() : QStringLiteral("Untitled");
+    const QString title = document_ ? document_->title() : tr("Без имени");
     setWindowTitle(title + QStringLiteral(" - ") + appString(57344));
 }
 
@@ -431,6 +447,82 @@ void CMainFrame::OnAppAbout()
 {
     CAboutDlg about(this);
     about.exec();
+}
+
+void CMainFrame::retranslate()
+{
+    struct Command {
+        int id;
+        const char* text;
+    };
+    const Command commands[] = {
+        {idFileOpen, QT_TR_NOOP("&Открыть...")},
+        {idFileSave, QT_TR_NOOP("&Сохранить")},
+        {idAppExit, QT_TR_NOOP("В&ыход")},
+        {idAppAbout, QT_TR_NOOP("&О программе VeskSaveEditor...")},
+        {idFileNew, QT_TR_NOOP("&Создать")},
+        {idViewStatusBar, QT_TR_NOOP("&Строка состояния")},
+        {idViewToolbar, QT_TR_NOOP("&Панель инструментов")},
+    };
+    for (const Command& command : commands)
+        action(command.id)->setText(tr(command.text));
+    // The rest are named by their tooltip in the string table.
+    for (int id : {idEditUndo, idEditRedo, idAddVariable, idDeleteVariable, idExportVariables, idFindVariable})
+        action(id)->setText(commandTooltip(id));
+    for (const auto& [id, command] : actions_) {
+        const QString prompt = commandPrompt(id);
+        if (!prompt.isEmpty())
+            command->setStatusTip(prompt);
+        const QString tooltip = commandTooltip(id);
+        if (!tooltip.isEmpty())
+            command->setToolTip(tooltip);
+    }
+    toolBar_->setWindowTitle(tr("Стандартная"));
+    fileMenu_->setTitle(tr("&Файл"));
+    editMenu_->setTitle(tr("&Правка"));
+    viewMenu_->setTitle(tr("&Вид"));
+    languageMenu_->setTitle(tr("&Язык"));
+    for (QAction* entry : languageMenu_->actions())
+        entry->setChecked(entry->data().toString() == languageCode(currentLanguage()));
+    helpMenu_->setTitle(tr("&Справка"));
+    outer_->setTabText(partyTab, tr("Партия"));
+    outer_->setTabText(locationsTab, tr("Локации"));
+    outer_->setTabText(variablesTab, tr("Переменные"));
+    statusBar()->showMessage(appString(57345));
+    rebuildFileMenu();
+    refreshTitle();
+    refreshUndoActions();
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Changing the language removes and installs several translators, each
+    // announcing itself: the texts are set once, after the last.
+    if (event->type() != QEvent::LanguageChange || retranslatePending_)
+        return;
+    retranslatePending_ = true;
+    QMetaObject::invokeMethod(this, &CMainFrame::applyLanguageChange, Qt::QueuedConnection);
+}
+
+void CMainFrame::applyLanguageChange()
+{
+    retranslatePending_ = false;
+    retranslate();
+    // The pages show no state of their own beyond the model: built anew,
+    // they speak the new language and show the same model, on the same tabs.
+    if (document_ && viewsBuilt_ && document_->save()) {
+        const int party = party_->currentIndex();
+        const int locations = locations_->currentIndex();
+        const int variables = variables_->currentIndex();
+        const int outer = outer_->currentIndex();
+        BuildViews(*document_);
+        InitialUpdateViews();
+        party_->setCurrentIndex(party);
+        locations_->setCurrentIndex(locations);
+        variables_->setCurrentIndex(variables);
+        outer_->setCurrentIndex(outer);
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -50,6 +50,7 @@ public:
     QToolBar* toolBar() const { return toolBar_; }
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* editMenu() const { return editMenu_; }
+    QMenu* languageMenu() const { return languageMenu_; }
     QAction* action(int id) const;
     bool viewsBuilt() const { return viewsBuilt_; }
     CEditorPage* activePage() const { return activePage_; }
@@ -58,10 +59,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // On QEvent::LanguageChange every text is set anew in the new language.
+    void changeEvent(QEvent* event) override;
 
 private:
     QAction* addCommand(int id, const QString& text, const QString& icon = {});
     void createActions();
+    void retranslate();
+    void applyLanguageChange();
     void createMenus();
     void createToolBar();
     void createStatusBar();
@@ -86,6 +91,9 @@ private:
     std::map<int, QAction*> actions_;
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* languageMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* outer_ = nullptr;
     QTabWidget* party_ = nullptr;
@@ -96,4 +104,5 @@ private:
     std::vector<CVariablesPage*> variablesPages_;
     CEditorPage* activePage_ = nullptr;
     bool viewsBuilt_ = false;
+    bool retranslatePending_ = false;
 };

@@ -53,7 +53,7 @@ bool CVeskDocManager::SaveModified()
     if (!document_.IsModified() || !document_.hasSave())
         return true;
     const QString question =
-        QStringLiteral("Сохранить изменения в «%1»?").arg(document_.title().chopped(document_.title().endsWith(QStringLiteral(" *")) ? 2 : 0));
+        tr("Сохранить изменения в «%1»?").arg(document_.title().chopped(document_.title().endsWith(QStringLiteral(" *")) ? 2 : 0));
     switch (askToSave(question)) {
     case QMessageBox::Yes:
         return document_.OnSaveDocument();

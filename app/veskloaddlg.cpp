@@ -96,7 +96,7 @@ CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, QWidget* parent) : QD
 void CVeskLoadDlg::build()
 {
     home_ = GameFolderSearchPlaces::fromEnvironment().home;
-    setWindowTitle(QStringLiteral("Загрузка игры"));
+    setWindowTitle(tr("Загрузка игры"));
     setWindowIcon(appIcon(QStringLiteral("app")));
 
     folderChoice_ = new QComboBox(this);
@@ -117,8 +117,8 @@ void CVeskLoadDlg::build()
     notFoundNotice_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     notFoundNotice_->hide();
 
-    savesButton_ = modeButton(QStringLiteral("Сохраненные"), this);
-    autosavesButton_ = modeButton(QStringLiteral("Автосохраненные"), this);
+    savesButton_ = modeButton(tr("Сохраненные"), this);
+    autosavesButton_ = modeButton(tr("Автосохраненные"), this);
     list_ = new QListWidget(this);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -143,18 +143,18 @@ void CVeskLoadDlg::build()
     skipped_->setWordWrap(true);
     skipped_->hide();
 
-    loadButton_ = new QPushButton(QStringLiteral("Загрузить"), this);
+    loadButton_ = new QPushButton(tr("Загрузить"), this);
     loadButton_->setDefault(true);
-    deleteButton_ = new QPushButton(QStringLiteral("Удалить"), this);
+    deleteButton_ = new QPushButton(tr("Удалить"), this);
     deleteButton_->setAutoDefault(false);
     openFileButton_ = new QPushButton(tr("Открыть &файл…"), this);
     openFileButton_->setAutoDefault(false);
-    closeButton_ = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton_ = new QPushButton(tr("Закрыть"), this);
     closeButton_->setAutoDefault(false);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {loadButton_, deleteButton_, openFileButton_, closeButton_}) {
-        b->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Загрузить")) * 2);
+        b->setMinimumWidth(fontMetrics().horizontalAdvance(tr("Загрузить")) * 2);
         buttons->addWidget(b, 0, Qt::AlignHCenter);
     }
 
@@ -198,7 +198,7 @@ void CVeskLoadDlg::build()
     });
 
     confirmDelete = [this](const QString& title) {
-        return QMessageBox::question(this, windowTitle(), QStringLiteral("Удалить сохранение «%1»?").arg(title),
+        return QMessageBox::question(this, windowTitle(), tr("Удалить сохранение «%1»?").arg(title),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
     };
     deleteFailed = [this](const QString& message) {
@@ -394,7 +394,7 @@ void CVeskLoadDlg::OnDelete()
     if (save) {
         const QString file = QFile::decodeName(save->sourcePath.c_str());
         if (!openSave_.isEmpty() && QFileInfo(file).canonicalFilePath() == QFileInfo(openSave_).canonicalFilePath()) {
-            deleteFailed(QStringLiteral("Сейв %1 открыт в редакторе, его нельзя удалить.").arg(QDir::toNativeSeparators(file)));
+            deleteFailed(tr("Сейв %1 открыт в редакторе, его нельзя удалить.").arg(QDir::toNativeSeparators(file)));
             list_->setFocus();
             return;
         }
@@ -404,7 +404,7 @@ void CVeskLoadDlg::OnDelete()
             return;
         }
         if (!removeFile(save->sourcePath.c_str()) && QFile::exists(QFile::decodeName(save->sourcePath.c_str()))) {
-            deleteFailed(QStringLiteral("Не удалось удалить файл %1.").arg(QFile::decodeName(save->sourcePath.c_str())));
+            deleteFailed(tr("Не удалось удалить файл %1.").arg(QFile::decodeName(save->sourcePath.c_str())));
             list_->setFocus();
             return;
         }

@@ -4,6 +4,7 @@
 #include "mainframe.h"
 #include "rinifile.h"
 #include "gamefolderchoice.h"
+#include "language.h"
 #include "settingslocation.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
@@ -34,6 +35,15 @@ void CVeskSaveEditorApp::setIdentity(QCoreApplication& application)
     QGuiApplication::setDesktopFileName(QLatin1String(appidentity::kApplicationId));
 }
 
+Language CVeskSaveEditorApp::startLanguage(const Options& options)
+{
+    if (options.language)
+        return *options.language;
+    if (const std::optional<Language> stored = storedLanguage())
+        return *stored;
+    return systemLanguage();
+}
+
 bool CVeskSaveEditorApp::parseCommandLine(const QStringList& arguments, Options& options, QString& error)
 {
     QCommandLineParser parser;
@@ -41,7 +51,8 @@ bool CVeskSaveEditorApp::parseCommandLine(const QStringList& arguments, Options&
     const QCommandLineOption version(QStringLiteral("version"), QString());
     const QCommandLineOption saveFolder(QStringLiteral("save-folder"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption settings(QStringLiteral("settings"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, version, saveFolder, settings});
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("LANG"));
+    parser.addOptions({help, version, saveFolder, settings, lang});
     parser.addPositionalArgument(QStringLiteral("SAVE"), QString());
 
     // The parser expects the program name first.
@@ -55,9 +66,17 @@ bool CVeskSaveEditorApp::parseCommandLine(const QStringList& arguments, Options&
         options.saveFolder = parser.value(saveFolder);
     if (parser.isSet(settings))
         options.settingsFile = parser.value(settings);
+    if (parser.isSet(lang)) {
+        options.language = languageFromCode(parser.value(lang));
+        if (!options.language) {
+            error = QCoreApplication::translate("CVeskSaveEditorApp", "неизвестный язык «%1»: есть ru и en")
+                        .arg(parser.value(lang));
+            return false;
+        }
+    }
     const QStringList saves = parser.positionalArguments();
     if (saves.size() > 1) {
-        error = QStringLiteral("only one save can be opened");
+        error = QCoreApplication::translate("CVeskSaveEditorApp", "можно открыть только одно сохранение");
         return false;
     }
     if (!saves.isEmpty())
@@ -67,14 +86,16 @@ bool CVeskSaveEditorApp::parseCommandLine(const QStringList& arguments, Options&
 
 QString CVeskSaveEditorApp::usageText()
 {
-    return QStringLiteral("usage: VeskSaveEditor [--save-folder DIR] [--settings FILE] [SAVE]\n"
-                          "Справка: VeskSaveEditor --help\n");
+    return QCoreApplication::translate("CVeskSaveEditorApp",
+                                       "Использование: VeskSaveEditor [--lang ru|en] [--save-folder DIR] "
+                                       "[--settings FILE] [SAVE]\n"
+                                       "Справка: VeskSaveEditor --help\n");
 }
 
 QString CVeskSaveEditorApp::helpText()
 {
-    QString text = QStringLiteral(
-        "Использование: VeskSaveEditor [--save-folder DIR] [--settings FILE] [SAVE]\n"
+    QString text = QCoreApplication::translate("CVeskSaveEditorApp",
+        "Использование: VeskSaveEditor [--lang ru|en] [--save-folder DIR] [--settings FILE] [SAVE]\n"
         "\n"
         "Редактор сохранений игры: отряд, районы городов, общие ограничения и переменные.\n"
         "\n"
@@ -82,6 +103,7 @@ QString CVeskSaveEditorApp::helpText()
         "  --save-folder DIR    папка игры (с папками Save и Autosave) или её папка Save;\n"
         "                       предлагается первой, прежде найденных, и запоминается\n"
         "  --settings FILE      читать этот файл настроек вместо найденного VeskSaveEditor.ini\n"
+        "  --lang ru|en         язык интерфейса (иначе выбранный в меню «Вид», иначе язык системы)\n"
         "  -h, --help           эта справка\n"
         "  --version            версия программы\n"
         "\n"
@@ -90,7 +112,7 @@ QString CVeskSaveEditorApp::helpText()
     const SettingsLocation location = findSettingsFile();
     if (location.file.isEmpty())
         return text + settingsNotFoundMessage(location) + QLatin1Char('\n');
-    return text + QStringLiteral("Файл настроек: %1\n").arg(location.file);
+    return text + QCoreApplication::translate("CVeskSaveEditorApp", "Файл настроек: %1\n").arg(location.file);
 }
 
 QString CVeskSaveEditorApp::versionText()
@@ -109,7 +131,7 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
         }
         settingsFile = location.file;
     } else if (!QFileInfo(settingsFile).isFile() || !QFileInfo(settingsFile).isReadable()) {
-        startupError_ = QStringLiteral("Файл настроек %1 не читается.").arg(settingsFile);
+        startupError_ = QCoreApplication::translate("CVeskSaveEditorApp", "Файл настроек %1 не читается.").arg(settingsFile);
         return false;
     }
     loadApplicationSettings(rPath(QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()).constData()));

@@ -1,12 +1,14 @@
 #pragma once
 // Start-up of the editor: the command line, the settings identity, the
 // document, the open flow and the main window.
+#include "language.h"
 #include "pagefactoryset.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class CVeskDocManager;
@@ -19,6 +21,7 @@ public:
         QString savePath;      // a save to open at once
         QString saveFolder;    // the game folder offered first, before those found
         QString settingsFile;  // instead of the VeskSaveEditor.ini that findSettingsFile() finds
+        std::optional<Language> language;  // --lang: instead of the stored or the system's
         bool showHelp = false;     // --help: print helpText() and end
         bool showVersion = false;  // --version: print versionText() and end
     };
@@ -29,6 +32,9 @@ public:
     // The settings store: organisation "Local AppWizard-Generated
     // Applications", application "VeskSaveEditor".
     static void setIdentity(QCoreApplication& application);
+    // The language of this run: --lang, else the one chosen in the menu
+    // before, else the system's.
+    static Language startLanguage(const Options& options);
     // Reads the arguments (without the program name). False with a message
     // in error for an unknown option, an option without its value or a
     // second save path. Needs no Q*Application.

@@ -12,7 +12,7 @@
 #include <QFileInfo>
 
 CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
-    : CEditingDocument(parent), title_(QStringLiteral("Untitled"))
+    : CEditingDocument(parent)
 {
     connect(this, &CEditingDocument::modifiedChanged, this, [this] {
         UpdateTitle();
@@ -76,6 +76,12 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
     UpdateTitle();
     emit stateChanged();
     return true;
+}
+
+QString CVeskSaveEditorDoc::title() const
+{
+    // Until a save is loaded the title is a word of the interface language.
+    return title_.isEmpty() ? tr("Без имени") : title_;
 }
 
 void CVeskSaveEditorDoc::UpdateTitle()

@@ -36,7 +36,7 @@ public:
     const QString& pathName() const { return path_; }
 
     bool IsModified() const { return isModified(); }
-    const QString& title() const { return title_; }
+    QString title() const;
     // The short description of the save, " *" appended while modified; with
     // no model the title stays as it is.
     void UpdateTitle();

@@ -2,7 +2,10 @@
 
 #include "rcodepage.h"
 #include "robject.h"
+#include "rstringtable.h"
 #include "saveerrors.h"
+
+#include <QCoreApplication>
 
 #include <QFile>
 
@@ -24,8 +27,9 @@ bool qtToGame(const QString& text, rString& out, QString* errorMessage)
     char32_t bad = 0;
     if (!utf8ToCp1251(text.toStdString(), bytes, &bad)) {
         if (errorMessage)
-            *errorMessage = QStringLiteral("Символ «%1» нельзя сохранить в файле игры: "
-                                           "игра понимает только русский и латинский алфавит (Windows-1251).")
+            *errorMessage = QCoreApplication::translate(
+                                "GameText", "Символ «%1» нельзя сохранить в файле игры: "
+                                            "игра понимает только русский и латинский алфавит (Windows-1251).")
                                 .arg(QString::fromUcs4(&bad, 1));
         return false;
     }
@@ -62,14 +66,23 @@ bool detailIsPath(uint32_t code)
 }
 } // namespace
 
+QString tableText(uint32_t id)
+{
+    const char* text = rStringTableLookup(id);
+    return text ? QCoreApplication::translate("StringTable", text) : QString();
+}
+
 QString recordedReason(const rObject& object)
 {
     const uint32_t code = object.errorCode();
     if (code == 0)
         return {};
+    // The message in the interface language, as a printf format for the
+    // detail and the number the core recorded with the code.
     rString format;
-    if (!format.loadString(errorNumber(code)))
-        return QStringLiteral("Ошибка %1.").arg(errorNumber(code));
+    const QString translated = tableText(errorNumber(code));
+    if (translated.isEmpty() || !qtToGame(translated, format))
+        return QCoreApplication::translate("GameText", "Ошибка %1.").arg(errorNumber(code));
     // A path detail is put in after the conversion, so that its bytes are
     // read as the file system's and not as game text.
     const bool path = detailIsPath(code);

@@ -11,6 +11,10 @@ QString gameToQt(const rString& text);
 // (false, out unchanged) with a message naming the first such character.
 bool qtToGame(const QString& text, rString& out, QString* errorMessage = nullptr);
 
+// A text of the program's string table in the interface language (empty
+// when the table has no such id).
+QString tableText(uint32_t id);
+
 class rObject;
 // The reason an object recorded, in words: the message of its error code with
 // the detail put in (a file path read as the file system's bytes, anything

@@ -3,6 +3,7 @@
 #include "appidentity.h"
 #include "rsystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +43,6 @@ SettingsLocation findSettingsFile()
 
 QString settingsNotFoundMessage(const SettingsLocation& location)
 {
-    return QStringLiteral("Файл настроек %1 не найден. Искали:\n  %2")
+    return QCoreApplication::translate("SettingsLocation", "Файл настроек %1 не найден. Искали:\n  %2")
         .arg(QLatin1String(appidentity::kSettingsFileName), location.searched.join(QStringLiteral("\n  ")));
 }

@@ -4,6 +4,8 @@
 // can itself be undone.
 #include "commands.h"
 
+#include <QCoreApplication>
+
 #include "backuphistory.h"
 #include "gametext.h"
 #include "saveerrors.h"
@@ -33,14 +35,14 @@ int backupsCommand(Request& request)
 {
     const std::vector<HistoryEntry> entries = historyOf(request.args[0]);
     if (entries.empty())
-        return refuse(request, QStringLiteral("vesk-save: у «%1» нет версий в истории резервных копий.")
+        return refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: у «%1» нет версий в истории резервных копий.")
                                    .arg(request.args[0]));
     int number = 0;
     for (const HistoryEntry& entry : entries) {
         rObject why;
         std::unique_ptr<dSave> header(readSaveHeader(rPath(entry.path.c_str()), 0, &why));
         request.out << ++number << '\t' << isoTime(entry.stamp) << '\t' << entry.size << '\t'
-                    << (header ? gameToQt(header->headerText) : QStringLiteral("(повреждена)"));
+                    << (header ? gameToQt(header->headerText) : QCoreApplication::translate("vesk-save", "(повреждена)"));
         if (entry.first)
             request.out << "\tfirst";
         request.out << '\n';
@@ -64,12 +66,12 @@ int restoreCommand(Request& request)
             bool number = false;
             const int n = which.toInt(&number);
             if (!number || n < 1)
-                return usageError(request, QStringLiteral("номер версии — целое от 1, а не «%1».").arg(which));
+                return usageError(request, QCoreApplication::translate("vesk-save", "номер версии — целое от 1, а не «%1».").arg(which));
             if (n <= int(entries.size()))
                 source = entries[size_t(n - 1)].path;
         }
         if (source.empty())
-            return refuse(request, QStringLiteral("vesk-save: в истории «%1» нет версии %2 (список: vesk-save backups).")
+            return refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: в истории «%1» нет версии %2 (список: vesk-save backups).")
                                        .arg(request.args[0], which));
     }
 

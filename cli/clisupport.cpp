@@ -1,5 +1,7 @@
 #include "clisupport.h"
 
+#include <QCoreApplication>
+
 #include "gametext.h"
 #include "rdosstrm.h"
 #include "saveerrors.h"
@@ -12,23 +14,31 @@
 namespace cli {
 
 namespace {
-QString tableText(uint32_t id)
+QString messageText(uint32_t id)
 {
-    return gameToQt(rString::fromResource(id)).trimmed();
+    return tableText(id).trimmed();
 }
 
 } // namespace
 
+QString messageStart(const Request& request, const QString& file)
+{
+    const QString named = file.isEmpty() ? request.file : file;
+    return named.isEmpty() ? QStringLiteral("vesk-save: ") : QStringLiteral("vesk-save: ") + named + QStringLiteral(": ");
+}
+
 int usageError(Request& request, const QString& message)
 {
     request.err << "vesk-save: " << message << "\n"
-                << QStringLiteral("Справка: vesk-save --help") << "\n";
+                << QCoreApplication::translate("vesk-save", "Справка: vesk-save --help") << "\n";
     return usage;
 }
 
 int refuse(Request& request, const QString& message)
 {
-    request.err << message << "\n";
+    static const QString kStart = QStringLiteral("vesk-save: ");
+    request.err << messageStart(request) << (message.startsWith(kStart) ? message.mid(kStart.size()) : message)
+                << "\n";
     return failed;
 }
 
@@ -66,12 +76,12 @@ std::unique_ptr<dSave> readSave(Request& request, const QString& path)
     rDosStream file(-1, rDosStream::kBufferSize);
     rObject openFailure;
     if (!openSaveFile(file, bytes, openFailure)) {
-        request.err << tableText(61204) << "\n" << reasonText(openFailure) << "\n";
+        request.err << messageStart(request, path) << messageText(61204) << ' ' << reasonText(openFailure) << "\n";
         return nullptr;
     }
     auto save = std::make_unique<dSave>(bytes, 0);
     if (!save->Load(file)) {
-        request.err << tableText(61204) << "\n" << reasonText(*save) << "\n";
+        request.err << messageStart(request, path) << messageText(61204) << ' ' << reasonText(*save) << "\n";
         return nullptr;
     }
     return save;
@@ -95,11 +105,12 @@ int writeSave(Request& request, dSave& save, const rString& saveTarget)
         if (outcome.historyWarning) {
             rObject warning;
             warning.setError(outcome.historyWarning, nullptr, uint32_t(outcome.historyError));
-            request.err << "vesk-save: " << reasonText(warning) << "\n";
+            request.err << messageStart(request, pathText(target.c_str())) << reasonText(warning) << "\n";
         }
         return ok;
     }
-    request.err << tableText(61205) << "\n" << reasonText(save) << "\n";
+    request.err << messageStart(request, pathText(target.c_str())) << messageText(61205) << ' ' << reasonText(save)
+                << "\n";
     return failed;
 }
 
@@ -126,7 +137,7 @@ bool validListName(Request& request, const QString& which)
 {
     if (which == QLatin1String("global") || which == QLatin1String("local"))
         return true;
-    usageError(request, QStringLiteral("список переменных должен быть global или local, а не «%1».").arg(which));
+    usageError(request, QCoreApplication::translate("vesk-save", "список переменных должен быть global или local, а не «%1».").arg(which));
     return false;
 }
 
@@ -139,7 +150,7 @@ dVar* existingVariable(Request& request, dVarList& list, const rString& name, co
 {
     if (dVar* var = list.find(name.c_str()))
         return var;
-    refuse(request, QStringLiteral("Переменной «%1» нет в этом списке.").arg(shownName));
+    refuse(request, QCoreApplication::translate("vesk-save", "Переменной «%1» нет в этом списке.").arg(shownName));
     return nullptr;
 }
 

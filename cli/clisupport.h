@@ -35,11 +35,18 @@ struct Request {
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
     QString saveFolder;               // where, list: --save-folder DIR, empty when not given
     bool json = false;                // where: --json
+    QString file;                     // the save the command works on: its messages name it
 };
+
+// "vesk-save: FILE: ", naming file or else the request's save, or
+// "vesk-save: " when there is none: every message starts so, and a loop over
+// many saves can tell them apart.
+QString messageStart(const Request& request, const QString& file = {});
 
 // Prints a usage complaint and returns Exit::usage.
 int usageError(Request& request, const QString& message);
-// Prints the reason of a refused edit or a failed step and returns Exit::failed.
+// Prints the reason of a refused edit or a failed step after messageStart()
+// and returns Exit::failed.
 int refuse(Request& request, const QString& message);
 
 // The file-system bytes of a path argument, and back.

@@ -6,6 +6,8 @@
 // FIFO, a device, a link loop, no permission) is named on stderr with the
 // reason.
 #include "commands.h"
+
+#include <QCoreApplication>
 #include "gamefoldersearch.h"
 
 #include "gametext.h"
@@ -56,7 +58,7 @@ int listCommand(Request& request)
         folder = request.args[0];
     }
     if (!QFileInfo(folder).isDir())
-        return refuse(request, QStringLiteral("Папка «%1» не найдена.").arg(folder));
+        return refuse(request, QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(folder));
 
     int listed = 0;
     for (const ListedFolder& part : foldersToList(folder)) {
@@ -70,7 +72,7 @@ int listCommand(Request& request)
         }
     }
     if (listed == 0)
-        return refuse(request, QStringLiteral("В папке «%1» нет сохранений.").arg(folder));
+        return refuse(request, QCoreApplication::translate("vesk-save", "В папке «%1» нет сохранений.").arg(folder));
     return ok;
 }
 

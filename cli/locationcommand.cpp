@@ -6,6 +6,8 @@
 // that no page reads.
 #include "commands.h"
 
+#include <QCoreApplication>
+
 #include "gametext.h"
 #include "locationrules.h"
 #include "rinifile.h"
@@ -21,7 +23,7 @@ int locationCommand(Request& request)
     else if (a[3] == QLatin1String("closed"))
         open = false;
     else
-        return usageError(request, QStringLiteral("состояние должно быть open или closed, а не «%1».").arg(a[3]));
+        return usageError(request, QCoreApplication::translate("vesk-save", "состояние должно быть open или closed, а не «%1».").arg(a[3]));
     rString city, token;
     if (!gameArgument(request, a[1], city) || !gameArgument(request, a[2], token))
         return failed;
@@ -29,7 +31,7 @@ int locationCommand(Request& request)
     const rIniSection* cities = applicationSettings().findSection("cities");
     const rIniEntry* entry = cities ? cities->find(city.c_str()) : nullptr;
     if (!entry)
-        return refuse(request, QStringLiteral("Города «%1» нет в разделе [cities] файла настроек.").arg(a[1]));
+        return refuse(request, QCoreApplication::translate("vesk-save", "Города «%1» нет в разделе [cities] файла настроек.").arg(a[1]));
     QStringList known;
     bool listed = false;
     for (const rString& t : splitCityTokens(entry->value.c_str())) {
@@ -37,11 +39,11 @@ int locationCommand(Request& request)
         listed = listed || t == token;
     }
     if (!listed)
-        return refuse(request, QStringLiteral("У города «%1» нет района «%2». Районы: %3.")
+        return refuse(request, QCoreApplication::translate("vesk-save", "У города «%1» нет района «%2». Районы: %3.")
                                    .arg(gameToQt(*entry), a[2], known.join(QStringLiteral(", "))));
     const rString name = locationVariableName(entry->c_str(), token.c_str());
     if (name.length() > kMaxSaveString)
-        return refuse(request, QStringLiteral("Имя переменной «%1» длиннее 63 байт: формат сохранения его не вмещает.")
+        return refuse(request, QCoreApplication::translate("vesk-save", "Имя переменной «%1» длиннее 63 байт: формат сохранения его не вмещает.")
                                    .arg(gameToQt(name)));
 
     std::unique_ptr<dSave> save = readSave(request, a[0]);

@@ -4,6 +4,8 @@
 // names: letter case aside, Cyrillic included.
 #include "commands.h"
 
+#include <QCoreApplication>
+
 #include "characterfields.h"
 #include "gametext.h"
 
@@ -42,7 +44,7 @@ int persCommand(Request& request)
     const QStringList& a = request.args;
     const int field = findCharacterField(a[2].toLatin1().constData());
     if (field < 0 || a[2] != QLatin1String(characterFieldKey(field)))
-        return refuse(request, QStringLiteral("Неизвестное поле персонажа «%1». Поля: money, level, experience, "
+        return refuse(request, QCoreApplication::translate("vesk-save", "Неизвестное поле персонажа «%1». Поля: money, level, experience, "
                                               "nextLevelExperience, skillPoints, abilityPoints, strength, agility, "
                                               "perception, intelligence, impressiveness, health, skill0–skill9, "
                                               "trait0–trait9, ability0–ability38.")
@@ -50,10 +52,10 @@ int persCommand(Request& request)
     const std::optional<uint32_t> value = unsigned32(a[3]);
     if (!value)
         return refuse(request,
-                      QStringLiteral("Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).")
+                      QCoreApplication::translate("vesk-save", "Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).")
                           .arg(a[3]));
     if (isCharacterFlag(field) && *value > 1)
-        return refuse(request, QStringLiteral("Особенности и умения принимают только 0 или 1, а не «%1».").arg(a[3]));
+        return refuse(request, QCoreApplication::translate("vesk-save", "Особенности и умения принимают только 0 или 1, а не «%1».").arg(a[3]));
     rString name;
     if (!gameArgument(request, a[1], name))
         return failed;
@@ -66,7 +68,7 @@ int persCommand(Request& request)
         QStringList names;
         for (uint32_t i = 0; i < save->characterCount(); ++i)
             names << gameToQt(save->character(i)->name);
-        return refuse(request, QStringLiteral("Персонажа «%1» в сохранении нет. Персонажи: %2.")
+        return refuse(request, QCoreApplication::translate("vesk-save", "Персонажа «%1» в сохранении нет. Персонажи: %2.")
                                    .arg(a[1], names.join(QStringLiteral(", "))));
     }
     setCharacterFieldValue(*pers, field, *value);

@@ -4,6 +4,8 @@
 // command, which then refuses.
 #include "commands.h"
 
+#include <QCoreApplication>
+
 #include "locationrules.h"
 
 namespace cli {
@@ -18,20 +20,20 @@ int restrictionCommand(Request& request)
         variable = kMapMovementVariable;
     else
         return usageError(request,
-                          QStringLiteral("ограничение должно быть global_map или map_movement, а не «%1».").arg(a[1]));
+                          QCoreApplication::translate("vesk-save", "ограничение должно быть global_map или map_movement, а не «%1».").arg(a[1]));
     bool allowed;
     if (a[2] == QLatin1String("allowed"))
         allowed = true;
     else if (a[2] == QLatin1String("forbidden"))
         allowed = false;
     else
-        return usageError(request, QStringLiteral("состояние должно быть allowed или forbidden, а не «%1».").arg(a[2]));
+        return usageError(request, QCoreApplication::translate("vesk-save", "состояние должно быть allowed или forbidden, а не «%1».").arg(a[2]));
 
     std::unique_ptr<dSave> save = readSave(request, a[0]);
     if (!save)
         return failed;
     if (!storeRestriction(save->globalVars, variable, allowed))
-        return refuse(request, QStringLiteral("В сохранении нет переменной «%1»: ограничение не изменено "
+        return refuse(request, QCoreApplication::translate("vesk-save", "В сохранении нет переменной «%1»: ограничение не изменено "
                                               "(переменная не создаётся).")
                                    .arg(QLatin1String(variable)));
     return writeSave(request, *save);

@@ -2,6 +2,8 @@
 // change (a new number shows its stored value; a new string keeps its text).
 #include "commands.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 int retypeCommand(Request& request)
@@ -15,7 +17,7 @@ int retypeCommand(Request& request)
     else if (a[3] == QLatin1String("string"))
         kind = dVar::string;
     else
-        return usageError(request, QStringLiteral("тип должен быть number или string, а не «%1».").arg(a[3]));
+        return usageError(request, QCoreApplication::translate("vesk-save", "тип должен быть number или string, а не «%1».").arg(a[3]));
     rString name;
     if (!gameArgument(request, a[2], name))
         return failed;

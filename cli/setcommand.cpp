@@ -2,6 +2,8 @@
 // page's value rules; an absent variable is created only with --create.
 #include "commands.h"
 
+#include <QCoreApplication>
+
 namespace cli {
 
 int setCommand(Request& request)
@@ -15,7 +17,7 @@ int setCommand(Request& request)
             kind = dVar::number;
         else if (request.create != QLatin1String("string"))
             return usageError(request,
-                              QStringLiteral("--create ждёт number или string, а не «%1».").arg(request.create));
+                              QCoreApplication::translate("vesk-save", "--create ждёт number или string, а не «%1».").arg(request.create));
     }
     rString name, value;
     if (!gameArgument(request, a[2], name) || !gameArgument(request, a[3], value))
@@ -31,7 +33,7 @@ int setCommand(Request& request)
     else if (!request.create.isEmpty())
         result = createVariable(list, name.c_str(), kind, value.c_str());
     else
-        return refuse(request, QStringLiteral("Переменной «%1» нет в этом списке (создать: --create number|string).")
+        return refuse(request, QCoreApplication::translate("vesk-save", "Переменной «%1» нет в этом списке (создать: --create number|string).")
                                    .arg(a[2]));
     if (result.refused())
         return refuseEdit(request, result);

@@ -1,7 +1,10 @@
 #include "vesksave.h"
 
+#include <QCoreApplication>
+
 #include "appidentity.h"
 #include "commands.h"
+#include "language.h"
 #include "rinifile.h"
 #include "settingslocation.h"
 
@@ -70,7 +73,23 @@ QString settingsFileText()
     const SettingsLocation location = findSettingsFile();
     if (location.file.isEmpty())
         return settingsNotFoundMessage(location) + QLatin1Char('\n');
-    return QStringLiteral("Файл настроек: %1\n").arg(location.file);
+    return QCoreApplication::translate("vesk-save", "Файл настроек: %1\n").arg(location.file);
+}
+
+// The value of --lang (also "--lang=xx"), read before the parser so that
+// the parser's own complaints come in the chosen language.
+std::optional<QString> languageArgument(const QStringList& arguments)
+{
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--"))
+            break;
+        if (a == QLatin1String("--lang"))
+            return i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        if (a.startsWith(QLatin1String("--lang=")))
+            return a.mid(7);
+    }
+    return std::nullopt;
 }
 
 QString unmark(QString text)
@@ -83,8 +102,7 @@ QString unmark(QString text)
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
+    return QCoreApplication::translate("vesk-save", "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
         "\n"
         "Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.\n"
         "Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.\n"
@@ -130,6 +148,7 @@ QString helpText()
         "  --json                        (where) вывод в JSON\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
+        "  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)\n"
         "  -h, --help                    эта справка\n"
         "  --version                     версия программы\n"
         "\n"
@@ -163,13 +182,21 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption bak("bak", "the .bak file");
     const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
     const QCommandLineOption json("json", "JSON output");
-    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json});
+    const QCommandLineOption lang("lang", "interface language", "LANG");
+    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, lang});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
     QTextStream resultStream(&result);
     Request request{{}, {}, {}, {}, resultStream, err};
 
+    // The language first, so that every message, the parser's too, speaks it.
+    const std::optional<QString> langValue = languageArgument(arguments);
+    const std::optional<Language> language = langValue ? languageFromCode(*langValue) : systemLanguage();
+    applyLanguage(language.value_or(systemLanguage()));
+    if (!language)
+        return usageError(request, QCoreApplication::translate("vesk-save", "неизвестный язык «%1»: есть ru и en.")
+                                       .arg(*langValue));
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
     if (parser.isSet(help)) {
@@ -186,34 +213,36 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     for (const QString& a : parser.positionalArguments())
         positional << unmark(a);
     if (positional.isEmpty())
-        return usageError(request, QStringLiteral("не указана команда."));
+        return usageError(request, QCoreApplication::translate("vesk-save", "не указана команда."));
 
     request.command = positional.takeFirst();
     const Command* command = findCommand(request.command);
     if (!command)
-        return usageError(request, QStringLiteral("неизвестная команда «%1».").arg(request.command));
+        return usageError(request, QCoreApplication::translate("vesk-save", "неизвестная команда «%1».").arg(request.command));
     if (positional.size() < command->arguments || positional.size() > command->arguments + command->optional)
-        return usageError(request, QStringLiteral("нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
+        return usageError(request, QCoreApplication::translate("vesk-save", "нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
     request.args = positional;
+    if (QByteArray(command->synopsis).contains(" SAVE"))
+        request.file = request.args.constFirst();
     if (parser.isSet(output)) {
         if (!command->edits)
-            return usageError(request, QStringLiteral("-o годится только для команд, которые меняют сохранение."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "-o годится только для команд, которые меняют сохранение."));
         request.output = unmark(parser.value(output));
         if (request.output.isEmpty())
-            return usageError(request, QStringLiteral("-o ждёт имя файла."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "-o ждёт имя файла."));
     }
     if (parser.isSet(create)) {
         if (request.command != QLatin1String("set"))
-            return usageError(request, QStringLiteral("--create годится только для команды set."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "--create годится только для команды set."));
         request.create = parser.value(create);
         if (request.create.isEmpty())
-            return usageError(request, QStringLiteral("--create ждёт number или string."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "--create ждёт number или string."));
     }
     if (parser.isSet(first) || parser.isSet(bak)) {
         if (request.command != QLatin1String("restore"))
-            return usageError(request, QStringLiteral("--first и --bak годятся только для команды restore."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "--first и --bak годятся только для команды restore."));
         if ((parser.isSet(first) && parser.isSet(bak)) || positional.size() > 1)
-            return usageError(request, QStringLiteral("restore берёт одну версию: N, --first или --bak."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "restore берёт одну версию: N, --first или --bak."));
         request.version = parser.isSet(first) ? QStringLiteral("--first") : QStringLiteral("--bak");
     } else if (request.command == QLatin1String("restore")) {
         request.version = positional.size() > 1 ? positional[1] : QStringLiteral("1");
@@ -222,28 +251,28 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         bool number = false;
         const double seconds = parser.value(wait).toDouble(&number);
         if (!number || seconds < 0 || seconds > 86400)
-            return usageError(request, QStringLiteral("--wait ждёт число секунд от 0 до 86400, а не «%1».")
+            return usageError(request, QCoreApplication::translate("vesk-save", "--wait ждёт число секунд от 0 до 86400, а не «%1».")
                                            .arg(parser.value(wait)));
         request.waitMs = int(seconds * 1000);
     }
     if (parser.isSet(json)) {
         if (request.command != QLatin1String("where"))
-            return usageError(request, QStringLiteral("--json годится только для команды where."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "--json годится только для команды where."));
         request.json = true;
     }
     if (parser.isSet(saveFolder)) {
         if (request.command != QLatin1String("where") && request.command != QLatin1String("list"))
-            return usageError(request, QStringLiteral("--save-folder годится только для команд where и list."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "--save-folder годится только для команд where и list."));
         request.saveFolder = unmark(parser.value(saveFolder));
         if (request.saveFolder.isEmpty())
-            return usageError(request, QStringLiteral("--save-folder ждёт имя папки."));
+            return usageError(request, QCoreApplication::translate("vesk-save", "--save-folder ждёт имя папки."));
         if (!QFileInfo(request.saveFolder).isDir())
-            return refuse(request, QStringLiteral("Папка «%1» не найдена.").arg(request.saveFolder));
+            return refuse(request, QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(request.saveFolder));
     }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));
         if (!file.isFile() || !file.isReadable())
-            return usageError(request, QStringLiteral("файл настроек «%1» не читается.").arg(file.filePath()));
+            return usageError(request, QCoreApplication::translate("vesk-save", "файл настроек «%1» не читается.").arg(file.filePath()));
         loadApplicationSettings(pathBytes(file.absoluteFilePath()));
     } else {
         const SettingsLocation location = findSettingsFile();

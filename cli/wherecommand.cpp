@@ -2,6 +2,8 @@
 // origin, save count and the newest save's local time, tab-separated; with
 // --json an array of objects.
 #include "commands.h"
+
+#include <QCoreApplication>
 #include "gamefoldersearch.h"
 
 #include <QDateTime>
@@ -76,7 +78,7 @@ int noGameFolderFound(Request& request, const GameFolderSearch& search)
     QString places;
     for (const std::string& place : search.searched)
         places += QStringLiteral("\n  ") + bytesText(place);
-    return refuse(request, QStringLiteral("Папка игры с сохранениями не найдена. Искали здесь:%1\n"
+    return refuse(request, QCoreApplication::translate("vesk-save", "Папка игры с сохранениями не найдена. Искали здесь:%1\n"
                                           "Укажите папку: vesk-save list ПАПКА или --save-folder ПАПКА.")
                                .arg(places));
 }

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev
           qt6-base-dev qt6-svg-dev
+          # the translations: lupdate/lrelease and Qt's own texts in Russian
+          qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
           # the installed tree and the package: icons rendered from SVG, the
           # validators of the desktop entry and the metainfo, the MIME
           # database, the manual pages' checker and the Debian package tools

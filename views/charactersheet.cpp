@@ -5,6 +5,7 @@
 #include "numberfield.h"
 #include "pagefactory.h"
 #include "charactersheetlabels.h"
+#include "language.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -30,8 +31,10 @@ void showInvalidNumber(QWidget* parent, const QString& text)
 }
 } // namespace
 
-const QString CCharacterSheet::kInvalidNumberMessage =
-    QStringLiteral("Введите целое число от 0 до 4294967295. Прежнее значение восстановлено.");
+QString CCharacterSheet::invalidNumberMessage()
+{
+    return tr("Введите целое число от 0 до 4294967295. Прежнее значение восстановлено.");
+}
 
 CCharacterSheet::CCharacterSheet(dPers& pers, CEditingDocument& document, QWidget* parent)
     : QScrollArea(parent), pers_(pers), document_(document), message_(showInvalidNumber)
@@ -41,15 +44,15 @@ CCharacterSheet::CCharacterSheet(dPers& pers, CEditingDocument& document, QWidge
     sheet->setHorizontalSpacing(24);
     sheet->setVerticalSpacing(16);
     QGridLayout* body = nullptr;
-    addGroup(sheet, QStringLiteral("Общие параметры"), 0, 0, 1, body);
+    addGroup(sheet, tr("Общие параметры"), 0, 0, 1, body);
     buildGeneral(body);
-    addGroup(sheet, QStringLiteral("Атрибуты"), 0, 1, 1, body);
+    addGroup(sheet, tr("Атрибуты"), 0, 1, 1, body);
     buildAttributes(body);
-    addGroup(sheet, QStringLiteral("Навыки (развитие/эффективность)"), 1, 0, 1, body);
+    addGroup(sheet, tr("Навыки (развитие/эффективность)"), 1, 0, 1, body);
     buildSkills(body);
-    addGroup(sheet, QStringLiteral("Особенности"), 1, 1, 1, body);
+    addGroup(sheet, tr("Особенности"), 1, 1, 1, body);
     buildTraits(body);
-    addGroup(sheet, QStringLiteral("Умения"), 2, 0, 2, body);
+    addGroup(sheet, tr("Умения"), 2, 0, 2, body);
     buildAbilities(body);
     sheet->setRowStretch(3, 1);
     sheet->setColumnStretch(2, 1);
@@ -136,7 +139,7 @@ void CCharacterSheet::buildGeneral(QGridLayout* body)
 {
     for (int i = 0; i < persGeneralCount; ++i) {
         general_[i] = bindNumber(kPersGeneral[i].steppable, kPersGeneral[i].field);
-        addLabel(body, kPersGeneral[i].label, i, general_[i]);
+        addLabel(body, tr(kPersGeneral[i].label), i, general_[i]);
         body->addWidget(general_[i], i, 1);
     }
 }
@@ -147,7 +150,7 @@ void CCharacterSheet::buildAttributes(QGridLayout* body)
         const PersAttributeRow& row = kPersAttributes[i];
         CNumberField* edit = bindNumber(true, ::attributeField(row.attribute));
         attributes_[row.attribute] = edit;
-        addLabel(body, row.label, i, edit);
+        addLabel(body, gameTerm(row.label), i, edit)->setToolTip(gameTermTooltip(row.label));
         body->addWidget(edit, i, 1);
         if (!row.showsEffective)
             continue;
@@ -166,7 +169,8 @@ void CCharacterSheet::buildSkills(QGridLayout* body)
 {
     for (int k = 0; k < dPers::kSkills; ++k) {
         skills_[k] = bindNumber(true, ::skillField(k));
-        skillLabels_[k] = addLabel(body, kPersSkills[k], k, skills_[k]);
+        skillLabels_[k] = addLabel(body, gameTerm(kPersSkills[k]), k, skills_[k]);
+        skillLabels_[k]->setToolTip(gameTermTooltip(kPersSkills[k]));
         body->addWidget(skills_[k], k, 1);
         skillEffects_[k] = addEffectiveField();
         body->addWidget(skillEffects_[k], k, 2);
@@ -176,7 +180,8 @@ void CCharacterSheet::buildSkills(QGridLayout* body)
 void CCharacterSheet::buildTraits(QGridLayout* body)
 {
     for (int i = 0; i < dPers::kTraits; ++i) {
-        traits_[i] = bindFlag(kPersTraits[i], traitField(i));
+        traits_[i] = bindFlag(gameTerm(kPersTraits[i]), traitField(i));
+        traits_[i]->setToolTip(gameTermTooltip(kPersTraits[i]));
         body->addWidget(traits_[i], i, 0);
     }
 }
@@ -186,7 +191,8 @@ void CCharacterSheet::buildAbilities(QGridLayout* body)
     // Column by column, so that the list reads downwards in index order.
     const int rows = (dPers::kAbilities + kAbilityColumns - 1) / kAbilityColumns;
     for (int i = 0; i < dPers::kAbilities; ++i) {
-        abilities_[i] = bindFlag(kPersAbilities[i], abilityField(i));
+        abilities_[i] = bindFlag(gameTerm(kPersAbilities[i]), abilityField(i));
+        abilities_[i]->setToolTip(gameTermTooltip(kPersAbilities[i]));
         body->addWidget(abilities_[i], i % rows, i / rows);
     }
     body->setHorizontalSpacing(24);
@@ -197,7 +203,7 @@ void CCharacterSheet::initialUpdate()
     initialised_ = false;
     fill();
     for (int k = 0; k < dPers::kSkills; ++k)
-        skillLabels_[k]->setText(QString(kPersSkills[k]) + (pers_.skillMarks[k] ? QStringLiteral(" *") : QString()));
+        skillLabels_[k]->setText(gameTerm(kPersSkills[k]) + (pers_.skillMarks[k] ? QStringLiteral(" *") : QString()));
     initialised_ = true;
 }
 
@@ -269,7 +275,7 @@ void CCharacterSheet::rejectEntry(const NumberBinding& binding)
 {
     binding.edit->showValue(characterFieldValue(pers_, binding.field));
     if (message_)
-        message_(this, kInvalidNumberMessage);
+        message_(this, invalidNumberMessage());
 }
 
 void CCharacterSheet::flagClicked(const FlagBinding& binding)

@@ -25,7 +25,7 @@ class CCharacterSheet : public QScrollArea, public CEditorPage {
 public:
     // Shows a message about a rejected entry; a message box unless replaced.
     using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
-    static const QString kInvalidNumberMessage;
+    static QString invalidNumberMessage();
 
     CCharacterSheet(dPers& pers, CEditingDocument& document, QWidget* parent = nullptr);
     ~CCharacterSheet() override;

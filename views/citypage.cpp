@@ -14,8 +14,11 @@
 #include <algorithm>
 
 namespace {
-const QString kOpen = QStringLiteral("\n\nдоступно");
-const QString kClosed = QStringLiteral("\n\nНЕДОСТУПНО");
+// The state line under a district's name, in the interface language.
+QString stateLine(bool open)
+{
+    return QStringLiteral("\n\n") + (open ? CCityPage::tr("доступно") : CCityPage::tr("НЕДОСТУПНО"));
+}
 } // namespace
 
 CCityPage* CCityPage::create(const rIniEntry& city, dVarList& globals, CEditingDocument& document,
@@ -91,7 +94,7 @@ void CCityPage::sizeButtons()
 {
     QStringList labels;
     for (const Location& location : locations_)
-        labels << locationName(location.token) + kOpen << locationName(location.token) + kClosed;
+        labels << locationName(location.token) + stateLine(true) << locationName(location.token) + stateLine(false);
     const int side = CLocationButton::sideFor(font(), labels);
     // Every cell of the form keeps its place, so that the buttons stand where
     // the districts lie on the city's map.
@@ -118,7 +121,7 @@ QString CCityPage::locationName(const rString& token)
 void CCityPage::refreshLabels()
 {
     for (const Location& location : locations_)
-        location.button->setText(locationName(location.token) + (location.button->isChecked() ? kOpen : kClosed));
+        location.button->setText(locationName(location.token) + stateLine(location.button->isChecked()));
 }
 
 void CCityPage::reload()

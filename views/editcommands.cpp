@@ -6,11 +6,13 @@
 #include "editingdocument.h"
 #include "gametext.h"
 
+#include <QCoreApplication>
+
 namespace {
 QString fieldValueText(int field, uint32_t value)
 {
     if (isCharacterFlag(field))
-        return value ? QStringLiteral("есть") : QStringLiteral("нет");
+        return value ? QCoreApplication::translate("CharacterFieldCommand", "есть") : QCoreApplication::translate("CharacterFieldCommand", "нет");
     return QString::number(value);
 }
 } // namespace

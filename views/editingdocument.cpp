@@ -1,9 +1,12 @@
 #include "editingdocument.h"
+#include "language.h"
 
 #include "characterfields.h"
 #include "editcommands.h"
 #include "gametext.h"
 #include "locationrules.h"
+
+#include <QCoreApplication>
 
 CEditingDocument::CEditingDocument(QObject* parent) : QObject(parent)
 {
@@ -59,10 +62,23 @@ VarEditResult CEditingDocument::editVariable(dVarList& list, dVar& var, Edit edi
 }
 
 namespace {
-const QString kOpenText = QStringLiteral("доступно");
-const QString kClosedText = QStringLiteral("НЕДОСТУПНО");
-const QString kAllowedText = QStringLiteral("Разрешен");
-const QString kForbiddenText = QStringLiteral("Запрещен");
+// The words of the undo texts, in the interface language of the moment.
+QString kindText(uint32_t kind)
+{
+    return kind == dVar::number ? QCoreApplication::translate("CVariableListPage", "Число")
+                                : QCoreApplication::translate("CVariableListPage", "Строка");
+}
+
+QString openText(bool open)
+{
+    return open ? CEditingDocument::tr("доступно") : CEditingDocument::tr("НЕДОСТУПНО");
+}
+
+QString allowedText(bool allowed)
+{
+    return allowed ? gameTerm(QT_TRANSLATE_NOOP("GameTerms", "Разрешен"))
+                   : gameTerm(QT_TRANSLATE_NOOP("GameTerms", "Запрещен"));
+}
 } // namespace
 
 void CEditingDocument::setLocationOpen(dVarList& globals, const rString& variableName, bool open,
@@ -71,7 +87,7 @@ void CEditingDocument::setLocationOpen(dVarList& globals, const rString& variabl
     const bool wasOpen = isLocationOpen(globals, variableName.c_str());
     const QString shown = district.isEmpty() ? gameToQt(variableName) : district;
     const QString text = QStringLiteral("%1: %2 → %3")
-                             .arg(shown, wasOpen ? kOpenText : kClosedText, open ? kOpenText : kClosedText);
+                             .arg(shown, openText(wasOpen), openText(open));
     if (dVar* var = globals.find(variableName.c_str())) {
         // A closed district with a value other than 1 gets 1 when it is
         // closed again; an unchanged 0 or 1 makes no command.
@@ -102,8 +118,7 @@ bool CEditingDocument::setRestrictionAllowed(dVarList& globals, const char* vari
         return false;
     const std::optional<bool> wasAllowed = restrictionAllowed(globals, variableName);
     const QString text = QStringLiteral("%1: %2 → %3")
-                             .arg(label, wasAllowed.value_or(false) ? kAllowedText : kForbiddenText,
-                                  allowed ? kAllowedText : kForbiddenText);
+                             .arg(label, allowedText(wasAllowed.value_or(false)), allowedText(allowed));
     editVariable(globals, *var, [&] {
         const VariableState before = VariableState::of(*var);
         storeRestriction(globals, variableName, allowed);
@@ -117,7 +132,7 @@ VarEditResult CEditingDocument::renameVariable(dVarList& list, dVar& var, const 
 {
     return editVariable(list, var, [&] { return ::renameVariable(list, var, newName.c_str()); },
                         [](const VariableState& before, const VariableState& after) {
-                            return QStringLiteral("Переименование: %1 → %2")
+                            return tr("Переименование: %1 → %2")
                                 .arg(gameToQt(before.name), gameToQt(after.name));
                         });
 }
@@ -126,9 +141,8 @@ VarEditResult CEditingDocument::retypeVariable(dVarList& list, dVar& var, dVar::
 {
     return editVariable(list, var, [&] { return ::retypeVariable(var, kind); },
                         [](const VariableState& before, const VariableState& after) {
-                            return QStringLiteral("%1: тип %2 → %3")
-                                .arg(gameToQt(before.name), gameToQt(variableKindText(before.kind)),
-                                     gameToQt(variableKindText(after.kind)));
+                            return tr("%1: тип %2 → %3")
+                                .arg(gameToQt(before.name), kindText(before.kind), kindText(after.kind));
                         });
 }
 
@@ -148,7 +162,7 @@ VarEditResult CEditingDocument::addVariable(dVarList& list)
     if (!result.changed() || !added)
         return result;
     list.remove(added);
-    pushInsertion(list, added, QStringLiteral("Новая переменная %1").arg(gameToQt(added->name)));
+    pushInsertion(list, added, tr("Новая переменная %1").arg(gameToQt(added->name)));
     return result;
 }
 
@@ -157,7 +171,7 @@ void CEditingDocument::deleteVariable(dVarList& list, dVar& var)
     if (list.indexOf(&var) < 0)
         return;
     stack_.push(new VariablePresenceCommand(*this, list, &var, false,
-                                            QStringLiteral("Удаление переменной %1").arg(gameToQt(var.name))));
+                                            tr("Удаление переменной %1").arg(gameToQt(var.name))));
 }
 
 void CEditingDocument::commitPendingEdits()

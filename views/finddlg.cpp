@@ -7,7 +7,7 @@
 
 CFindDlg::CFindDlg(const QString& text, QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Искать"));
+    setWindowTitle(tr("Искать"));
     m_edit = new QLineEdit(text, this);
     m_edit->setObjectName(QStringLiteral("edit1242"));
     m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);

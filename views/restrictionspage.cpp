@@ -1,5 +1,7 @@
 #include "restrictionspage.h"
 
+#include "language.h"
+
 #include "editingdocument.h"
 #include "locationrules.h"
 #include "pagefactory.h"
@@ -12,8 +14,8 @@ CRestrictionsPage::CRestrictionsPage(dVarList& globals, CEditingDocument& docume
     : QWidget(parent), globals_(globals), document_(document)
 {
     auto* grid = new QGridLayout(this);
-    globalMap_ = addList(QStringLiteral("Доступ к глобальной карте"), kGlobalMapVariable, 0);
-    mapMovement_ = addList(QStringLiteral("Переход между районами"), kMapMovementVariable, 1);
+    globalMap_ = addList(QT_TRANSLATE_NOOP("GameTerms", "Доступ к глобальной карте"), kGlobalMapVariable, 0);
+    mapMovement_ = addList(QT_TRANSLATE_NOOP("GameTerms", "Переход между районами"), kMapMovementVariable, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
     auto refresh = [this](dVarList* list) {
@@ -25,13 +27,19 @@ CRestrictionsPage::CRestrictionsPage(dVarList& globals, CEditingDocument& docume
     connect(&document_, &CEditingDocument::variableRemoved, this, refresh);
 }
 
-QComboBox* CRestrictionsPage::addList(const QString& label, const char* variableName, int row)
+QComboBox* CRestrictionsPage::addList(const char* term, const char* variableName, int row)
 {
     auto* list = new QComboBox(this);
-    list->addItem(QStringLiteral("Запрещен"));
-    list->addItem(QStringLiteral("Разрешен"));
+    // The game's words; the Russian ones in the tooltip of a translated list.
+    const char* values[] = {QT_TRANSLATE_NOOP("GameTerms", "Запрещен"), QT_TRANSLATE_NOOP("GameTerms", "Разрешен")};
+    for (int i = 0; i < 2; ++i) {
+        list->addItem(gameTerm(values[i]));
+        list->setItemData(i, gameTermTooltip(values[i]), Qt::ToolTipRole);
+    }
+    const QString label = gameTerm(term);
     list->setCurrentIndex(-1);
     auto* caption = new QLabel(label, this);
+    caption->setToolTip(gameTermTooltip(term));
     caption->setBuddy(list);
     auto* grid = static_cast<QGridLayout*>(layout());
     grid->addWidget(caption, row, 0);

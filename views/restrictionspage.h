@@ -28,7 +28,7 @@ public:
     QComboBox* mapMovementList() const { return mapMovement_; }
 
 private:
-    QComboBox* addList(const QString& label, const char* variableName, int row);
+    QComboBox* addList(const char* term, const char* variableName, int row);
     void showRestriction(QComboBox* list, const char* variableName);
     void chosen(QComboBox* list, const char* variableName, const QString& label);
 

@@ -20,26 +20,21 @@ constexpr uint32_t kTooLong = 10113;
 
 QString typeText(uint32_t kind)
 {
-    return gameToQt(variableKindText(kind));
+    return kind == dVar::number ? CVariableListPage::tr("Число") : CVariableListPage::tr("Строка");
 }
 
-// The kind a type cell's text names; false for any other text.
+// The kind a type cell's text names, in the interface language or the
+// game's; false for any other text.
 bool kindFromTypeText(const rString& text, dVar::Kind& kind)
 {
-    if (text == variableKindText(dVar::number))
+    const QString shown = gameToQt(text);
+    if (shown == typeText(dVar::number) || text == variableKindText(dVar::number))
         kind = dVar::number;
-    else if (text == variableKindText(dVar::string))
+    else if (shown == typeText(dVar::string) || text == variableKindText(dVar::string))
         kind = dVar::string;
     else
         return false;
     return true;
-}
-
-QString tableText(uint32_t id)
-{
-    rString text;
-    text.loadString(id);
-    return gameToQt(text);
 }
 } // namespace
 
@@ -75,12 +70,14 @@ void CVariableListPage::OnInitialUpdate()
             const char* title;
             int width;
             uint32_t align;
-        } columns[] = {{"Имя", 450, RVCF_LEFT}, {"Тип", 80, RVCF_LEFT}, {"Значение", 250, RVCF_RIGHT}};
+        } columns[] = {{QT_TR_NOOP("Имя"), 450, RVCF_LEFT},
+                       {QT_TR_NOOP("Тип"), 80, RVCF_LEFT},
+                       {QT_TR_NOOP("Значение"), 250, RVCF_RIGHT}};
         for (int c = 0; c < 3; ++c) {
             ReportColumnInfo info;
             info.format = kColumnFormat | columns[c].align;
             info.width = -1;
-            info.title = QString::fromUtf8(columns[c].title);
+            info.title = tr(columns[c].title);
             ctrl.AddColumn(c, info);
             ctrl.SetColumnWidth(c, columns[c].width);
         }
@@ -387,7 +384,7 @@ void CVariableListPage::Export()
         return;
     if (::exportVariables(m_list, QFile::encodeName(path).constData()).refused())
         m_ui->message(this, QMessageBox::Warning,
-                      QStringLiteral("Не удалось записать файл «%1». Список переменных не экспортирован.").arg(path));
+                      tr("Не удалось записать файл «%1». Список переменных не экспортирован.").arg(path));
 }
 
 void CVariableListPage::focusInEvent(QFocusEvent* e)

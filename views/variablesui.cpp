@@ -3,6 +3,7 @@
 #include "finddlg.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 
 void CVariablesUi::message(QWidget* parent, QMessageBox::Icon icon, const QString& text)
@@ -22,10 +23,10 @@ bool CVariablesUi::askFindText(QWidget* parent, QString& text)
 
 QString CVariablesUi::askExportPath(QWidget* parent)
 {
-    QFileDialog dialog(parent, QStringLiteral("Создать"));
+    QFileDialog dialog(parent, QCoreApplication::translate("CVariableListPage", "Создать"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Текстовые файлы (*.txt)"));
+    dialog.setNameFilter(QCoreApplication::translate("CVariableListPage", "Текстовые файлы (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("txt"));
     // Asking before overwriting is the dialog's default.
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

@@ -119,7 +119,7 @@ private slots:
                                Texts{CMainFrame::idDeleteVariable, "Удалить", "Удалить переменную"},
                                Texts{CMainFrame::idExportVariables, "Экспорт", "Экспорт списка переменных"},
                                Texts{CMainFrame::idFindVariable, "Поиск", "Поиск переменной"},
-                               Texts{CMainFrame::idAppAbout, "About", nullptr}}) {
+                               Texts{CMainFrame::idAppAbout, "О программе", "Сведения о программе, номер версии и авторские права"}}) {
             QCOMPARE(frame->action(t.id)->toolTip(), QString::fromUtf8(t.tip));
             if (t.prompt)
                 QCOMPARE(frame->action(t.id)->statusTip(), QString::fromUtf8(t.prompt));
@@ -137,7 +137,7 @@ private slots:
         QStringList menus;
         for (QAction* a : frame->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+        QCOMPARE(menus, (QStringList{"&Файл", "&Правка", "&Вид", "&Справка"}));
         QCOMPARE(frame->editMenu()->actions(),
                  (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo)}));
 
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(frame->outerStrip()->currentIndex(), 0);
         QCOMPARE(frame->outerStrip()->tabBar()->font().weight(), QFont::DemiBold);
         QCOMPARE(frame->partyStrip()->count() + frame->locationsStrip()->count() + frame->variablesStrip()->count(), 0);
-        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Ready"));
+        QCOMPARE(frame->statusBar()->currentMessage(), QStringLiteral("Готово"));
     }
 
     void buildsThePagesInOrder()

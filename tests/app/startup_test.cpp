@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(frame->partyStrip()->count() + frame->locationsStrip()->count() + frame->variablesStrip()->count(), 0);
         QVERIFY(!app.document()->hasSave());
         QVERIFY(!QApplication::activeModalWidget());
-        QCOMPARE(frame->windowTitle(), QStringLiteral("Untitled - VeskSaveEditor"));
+        QCOMPARE(frame->windowTitle(), QStringLiteral("Без имени - VeskSaveEditor"));
         QCOMPARE(app.docManager()->saveFolder(), qs(dir->path()));
         QVERIFY(!frame->action(CMainFrame::idFileSave)->isEnabled());
     }
@@ -190,10 +190,10 @@ private slots:
     void aboutBox()
     {
         CAboutDlg about;
-        QCOMPARE(about.windowTitle(), QStringLiteral("About VeskSaveEditor"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("О программе VeskSaveEditor"));
         bool version = false, icon = false;
         for (QLabel* label : about.findChildren<QLabel*>()) {
-            version |= label->text() == QStringLiteral("VeskSaveEditor Version 1.1");
+            version |= label->text() == QStringLiteral("VeskSaveEditor, версия 1.1");
             icon |= !label->pixmap().isNull();
         }
         QVERIFY(version);

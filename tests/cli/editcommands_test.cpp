@@ -155,8 +155,10 @@ TEST_F(EditCommands, AFailedSaveLeavesTheOriginalIntact)
     const RunResult r = runTool({"pers", q(save), "Артём", "money", "1", "-o", q(dir.file("nowhere/out.sav"))});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty());
-    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Либо программист, либо пользователь - растяпа.")));
-    EXPECT_TRUE(r.err.contains("nowhere/out.sav")) << r.err.toStdString();
+    // The message names the file it could not write.
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("vesk-save: %1: Либо программист, либо пользователь - растяпа.")
+                                     .arg(q(dir.file("nowhere/out.sav")))))
+        << r.err.toStdString();
     expectUntouched();
 }
 

@@ -187,7 +187,8 @@ TEST_F(ReadCommands, SettingsFileNamesTheCharactersAndPlaces)
     const RunResult noNames = runTool({"--settings", q(ini), "dump", q(save)});
     EXPECT_EQ(noNames.exitCode, 1);
     EXPECT_TRUE(noNames.out.isEmpty());
-    EXPECT_TRUE(noNames.err.startsWith(QStringLiteral("Ошибка загрузки файла сохранения.\n")));
+    EXPECT_TRUE(noNames.err.startsWith(QStringLiteral("vesk-save: %1: Ошибка загрузки файла сохранения. ").arg(q(save))))
+        << noNames.err.toStdString();
     EXPECT_TRUE(noNames.err.contains("hero")) << noNames.err.toStdString();
 }
 
@@ -199,7 +200,8 @@ TEST(UnreadableSave, IsReportedWithTheReason)
     const RunResult bad = runTool({"dump", path.c_str()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_TRUE(bad.out.isEmpty());
-    EXPECT_TRUE(bad.err.startsWith(QStringLiteral("Ошибка загрузки файла сохранения.\n")));
+    EXPECT_TRUE(bad.err.startsWith(QStringLiteral("vesk-save: %1: Ошибка загрузки файла сохранения. ").arg(q(path))))
+        << bad.err.toStdString();
     EXPECT_TRUE(bad.err.contains("ErSg")) << bad.err.toStdString();
 
     const RunResult missing = runTool({"resave", q(dir.file("missing.sav"))});

@@ -15,7 +15,8 @@ share=$prefix/share
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # Runs a program with no display and no data folders but those given.
-nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_DATA_HOME="$tmp/nowhere" "$@"; }
+# The programs speak Russian here: the checks read their Russian help.
+nodisplay() { env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL LC_MESSAGES=ru_RU.UTF-8 XDG_CONFIG_HOME="$tmp/nowhere" XDG_DATA_HOME="$tmp/nowhere" "$@"; }
 
 "$cmake" --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1 || {
   cat "$tmp/install.log" >&2

@@ -158,7 +158,7 @@ void CharacterSheetTest::badEntryIsAnsweredAndRestored()
     // Beyond 32 bits: answered at once, the stored number comes back.
     Sheet::retype(money, "4294967295");
     QTest::keyClick(money, Qt::Key_9);
-    QCOMPARE(sheet.messages, QStringList{CCharacterSheet::kInvalidNumberMessage});
+    QCOMPARE(sheet.messages, QStringList{CCharacterSheet::invalidNumberMessage()});
     QCOMPARE(money->text(), QString("4294967295"));
     QCOMPARE(sheet.pers.money, -1);
 
@@ -169,7 +169,7 @@ void CharacterSheetTest::badEntryIsAnsweredAndRestored()
     QVERIFY(sheet.messages.isEmpty());
     QCOMPARE(sheet.pers.money, -1);
     QTest::keyClick(money, Qt::Key_Return);
-    QCOMPARE(sheet.messages, QStringList{CCharacterSheet::kInvalidNumberMessage});
+    QCOMPARE(sheet.messages, QStringList{CCharacterSheet::invalidNumberMessage()});
     QCOMPARE(money->text(), QString("4294967295"));
     QCOMPARE(sheet.pers.money, -1);
 

@@ -1,0 +1,75 @@
+// The tool's messages in Russian and English, chosen by the locale
+// (LC_ALL, LC_MESSAGES, LANG) or by --lang; the machine-readable output the
+// same in both; an unknown language a usage error.
+#include "clifixture.h"
+
+#include <QJsonDocument>
+
+namespace {
+const QString kRussianLoadError = QStringLiteral("Ошибка загрузки файла сохранения.");
+const QString kEnglishLoadError = QStringLiteral("Error loading the save file.");
+} // namespace
+
+class ToolLanguage : public CliTest {};
+
+TEST_F(ToolLanguage, MessagesFollowTheLocaleAndLang)
+{
+    const std::string missing = dir.file("quick.sav.missing");
+    const struct {
+        const char* what;
+        QStringList environment;
+        QStringList language;  // arguments before the command
+        bool english;
+    } cases[] = {
+        {"LANG=en", {"LC_ALL=", "LC_MESSAGES=", "LANG=en_US.UTF-8"}, {}, true},
+        {"LANG=ru", {"LC_ALL=", "LC_MESSAGES=", "LANG=ru_RU.UTF-8"}, {}, false},
+        {"LC_MESSAGES over LANG", {"LC_ALL=", "LC_MESSAGES=en_GB.UTF-8", "LANG=ru_RU.UTF-8"}, {}, true},
+        {"LC_ALL over both", {"LC_ALL=ru_RU.UTF-8", "LC_MESSAGES=en_GB.UTF-8", "LANG=en_US.UTF-8"}, {}, false},
+        {"C locale", {"LC_ALL=", "LC_MESSAGES=", "LANG=C"}, {}, true},
+        {"--lang en over a Russian locale", {"LC_ALL=ru_RU.UTF-8"}, {"--lang", "en"}, true},
+        {"--lang=ru over an English locale", {"LC_ALL=en_US.UTF-8"}, {"--lang=ru"}, false},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = runTool(c.language + QStringList{"dump", q(missing)}, c.environment);
+        EXPECT_EQ(r.exitCode, 1) << c.what;
+        // Every message starts with the program and the file it is about.
+        const QString start = QStringLiteral("vesk-save: %1: ").arg(q(missing));
+        EXPECT_TRUE(r.err.startsWith(start + (c.english ? kEnglishLoadError : kRussianLoadError)))
+            << c.what << ": " << r.err.toStdString();
+        // The reason composed from the core's code is in the same language.
+        EXPECT_TRUE(r.err.contains(c.english ? QStringLiteral("was not found") : QStringLiteral("не найден")))
+            << c.what << ": " << r.err.toStdString();
+
+        // The argument parser's own complaints too.
+        const RunResult usage = runTool(c.language + QStringList{"--bogus", "dump", q(save)}, c.environment);
+        EXPECT_EQ(usage.exitCode, 2) << c.what;
+        EXPECT_TRUE(usage.err.startsWith(QStringLiteral("vesk-save: "))) << usage.err.toStdString();
+        EXPECT_EQ(usage.err.contains(QStringLiteral("Help: vesk-save --help")), c.english)
+            << c.what << ": " << usage.err.toStdString();
+        EXPECT_EQ(usage.err.contains(QStringLiteral("Unknown option")), c.english)
+            << c.what << ": " << usage.err.toStdString();
+    }
+}
+
+TEST_F(ToolLanguage, MachineReadableOutputDoesNotChange)
+{
+    for (const QStringList& command : {QStringList{"dump", q(save)}, QStringList{"vars", q(save), "global"}}) {
+        const RunResult ru = runTool(QStringList{"--lang", "ru"} + command);
+        const RunResult en = runTool(QStringList{"--lang", "en"} + command);
+        ASSERT_EQ(ru.exitCode, 0) << ru.err.toStdString();
+        ASSERT_EQ(en.exitCode, 0) << en.err.toStdString();
+        EXPECT_EQ(ru.out, en.out) << command.join(' ').toStdString();
+    }
+    // The type column keeps the game's words in both languages.
+    EXPECT_TRUE(runTool({"--lang", "en", "vars", q(save), "global"}).out.contains(QStringLiteral("\tЧисло\t")));
+}
+
+TEST_F(ToolLanguage, AnUnknownLanguageIsAUsageError)
+{
+    for (const QStringList& language : {QStringList{"--lang", "de"}, QStringList{"--lang=xx"}, QStringList{"--lang"}}) {
+        const RunResult r = runTool(language + QStringList{"dump", q(save)});
+        EXPECT_EQ(r.exitCode, 2) << language.join(' ').toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("vesk-save: "))) << r.err.toStdString();
+    }
+}

@@ -1,0 +1,1242 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>О программе VeskSaveEditor</source>
+        <translation>About VeskSaveEditor</translation>
+    </message>
+    <message>
+        <source>VeskSaveEditor, версия %1</source>
+        <translation>VeskSaveEditor version %1</translation>
+    </message>
+</context>
+<context>
+    <name>CCharacterSheet</name>
+    <message>
+        <source>Введите целое число от 0 до 4294967295. Прежнее значение восстановлено.</source>
+        <translation>Enter a whole number from 0 to 4294967295. The previous value has been restored.</translation>
+    </message>
+    <message>
+        <source>Общие параметры</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Атрибуты</source>
+        <translation>Attributes</translation>
+    </message>
+    <message>
+        <source>Навыки (развитие/эффективность)</source>
+        <translation>Skills (trained/effective)</translation>
+    </message>
+    <message>
+        <source>Особенности</source>
+        <translation>Traits</translation>
+    </message>
+    <message>
+        <source>Умения</source>
+        <translation>Abilities</translation>
+    </message>
+    <message>
+        <source>Деньги</source>
+        <translation>Money</translation>
+    </message>
+    <message>
+        <source>Уровень</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Опыт</source>
+        <translation>Experience</translation>
+    </message>
+    <message>
+        <source>До след.</source>
+        <translation>To next</translation>
+    </message>
+    <message>
+        <source>Очки навыков</source>
+        <translation>Skill points</translation>
+    </message>
+    <message>
+        <source>Очки умений</source>
+        <translation>Ability points</translation>
+    </message>
+</context>
+<context>
+    <name>CCityPage</name>
+    <message>
+        <source>доступно</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>НЕДОСТУПНО</source>
+        <translation>CLOSED</translation>
+    </message>
+</context>
+<context>
+    <name>CEditingDocument</name>
+    <message>
+        <source>доступно</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>НЕДОСТУПНО</source>
+        <translation>CLOSED</translation>
+    </message>
+    <message>
+        <source>Переименование: %1 → %2</source>
+        <translation>Rename: %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1: тип %2 → %3</source>
+        <translation>%1: type %2 → %3</translation>
+    </message>
+    <message>
+        <source>Новая переменная %1</source>
+        <translation>New variable %1</translation>
+    </message>
+    <message>
+        <source>Удаление переменной %1</source>
+        <translation>Delete variable %1</translation>
+    </message>
+</context>
+<context>
+    <name>CFindDlg</name>
+    <message>
+        <source>Искать</source>
+        <translation>Find</translation>
+    </message>
+</context>
+<context>
+    <name>CMainFrame</name>
+    <message>
+        <source>Недавние файлы</source>
+        <translation>Recent files</translation>
+    </message>
+    <message>
+        <source>Открыть этот сейв</source>
+        <translation>Open this save</translation>
+    </message>
+    <message>
+        <source>Глобальные</source>
+        <translation>Global</translation>
+    </message>
+    <message>
+        <source>Локальные</source>
+        <translation>Local</translation>
+    </message>
+    <message>
+        <source>Общие ограничения</source>
+        <translation>General restrictions</translation>
+    </message>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>В&amp;ыход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;О программе VeskSaveEditor...</source>
+        <translation>&amp;About VeskSaveEditor...</translation>
+    </message>
+    <message>
+        <source>&amp;Создать</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>&amp;Строка состояния</source>
+        <translation>&amp;Status Bar</translation>
+    </message>
+    <message>
+        <source>&amp;Панель инструментов</source>
+        <translation>&amp;Toolbar</translation>
+    </message>
+    <message>
+        <source>Стандартная</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Вид</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Язык</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Партия</source>
+        <translation>Party</translation>
+    </message>
+    <message>
+        <source>Локации</source>
+        <translation>Locations</translation>
+    </message>
+    <message>
+        <source>Переменные</source>
+        <translation>Variables</translation>
+    </message>
+</context>
+<context>
+    <name>CVariableListPage</name>
+    <message>
+        <source>Число</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Тип</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл «%1». Список переменных не экспортирован.</source>
+        <translation>Could not write the file “%1”. The variable list was not exported.</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Текстовые файлы (*.txt)</source>
+        <translation>Text files (*.txt)</translation>
+    </message>
+</context>
+<context>
+    <name>CVeskDocManager</name>
+    <message>
+        <source>Сохранить изменения в «%1»?</source>
+        <translation>Save changes to “%1”?</translation>
+    </message>
+</context>
+<context>
+    <name>CVeskLoadDlg</name>
+    <message>
+        <source>Папка с сохранениями игры не найдена. Искали здесь:
+%1
+Укажите папку игры (или её папку Save) кнопкой «Открыть папку…» либо откройте файл сохранения кнопкой «Открыть файл…».</source>
+        <translation>No game folder with saves was found. Searched here:
+%1
+Choose the game folder (or its Save folder) with “Open folder…” or open a save file with “Open file…”.</translation>
+    </message>
+    <message>
+        <source>Папка &amp;игры:</source>
+        <translation>Game &amp;folder:</translation>
+    </message>
+    <message>
+        <source>Открыть &amp;папку…</source>
+        <translation>Open f&amp;older…</translation>
+    </message>
+    <message>
+        <source>Открыть &amp;файл…</source>
+        <translation>Open &amp;file…</translation>
+    </message>
+    <message>
+        <source>Папка игры</source>
+        <translation>Game folder</translation>
+    </message>
+    <message>
+        <source>Открыть сохранение</source>
+        <translation>Open save</translation>
+    </message>
+    <message>
+        <source>Сохранения (*.sav);;Все файлы (*)</source>
+        <translation>Saves (*.sav);;All files (*)</translation>
+    </message>
+    <message>
+        <source>сохранений: %1, последнее %2</source>
+        <translation>saves: %1, latest %2</translation>
+    </message>
+    <message>
+        <source>сохранений нет</source>
+        <translation>no saves</translation>
+    </message>
+    <message>
+        <source>Загрузка игры</source>
+        <translation>Load game</translation>
+    </message>
+    <message>
+        <source>Сохраненные</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Автосохраненные</source>
+        <translation>Autosaved</translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Удалить сохранение «%1»?</source>
+        <translation>Delete the save “%1”?</translation>
+    </message>
+    <message>
+        <source>Сейв %1 открыт в редакторе, его нельзя удалить.</source>
+        <translation>The save %1 is open in the editor; it cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Не удалось удалить файл %1.</source>
+        <translation>Could not delete the file %1.</translation>
+    </message>
+</context>
+<context>
+    <name>CVeskSaveEditorApp</name>
+    <message>
+        <source>неизвестный язык «%1»: есть ru и en</source>
+        <translation>unknown language “%1”: there are ru and en</translation>
+    </message>
+    <message>
+        <source>можно открыть только одно сохранение</source>
+        <translation>only one save can be opened</translation>
+    </message>
+    <message>
+        <source>Использование: VeskSaveEditor [--lang ru|en] [--save-folder DIR] [--settings FILE] [SAVE]
+Справка: VeskSaveEditor --help
+</source>
+        <translation>Usage: VeskSaveEditor [--lang ru|en] [--save-folder DIR] [--settings FILE] [SAVE]
+Help: VeskSaveEditor --help
+</translation>
+    </message>
+    <message>
+        <source>Использование: VeskSaveEditor [--lang ru|en] [--save-folder DIR] [--settings FILE] [SAVE]
+
+Редактор сохранений игры: отряд, районы городов, общие ограничения и переменные.
+
+  SAVE                 открыть это сохранение сразу
+  --save-folder DIR    папка игры (с папками Save и Autosave) или её папка Save;
+                       предлагается первой, прежде найденных, и запоминается
+  --settings FILE      читать этот файл настроек вместо найденного VeskSaveEditor.ini
+  --lang ru|en         язык интерфейса (иначе выбранный в меню «Вид», иначе язык системы)
+  -h, --help           эта справка
+  --version            версия программы
+
+VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,
+затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).
+</source>
+        <translation>Usage: VeskSaveEditor [--lang ru|en] [--save-folder DIR] [--settings FILE] [SAVE]
+
+Editor of the game&apos;s saves: the party, city districts, general restrictions and variables.
+
+  SAVE                 open this save at once
+  --save-folder DIR    the game folder (with the folders Save and Autosave) or its Save folder;
+                       offered first, before those found, and remembered
+  --settings FILE      read this settings file instead of the VeskSaveEditor.ini found
+  --lang ru|en         interface language (else the one chosen in the View menu, else the system&apos;s)
+  -h, --help           this help
+  --version            program version
+
+VeskSaveEditor.ini is looked for beside the program, then in ../share/VeskSaveEditor/ from its folder,
+then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XDG_DATA_DIRS).
+</translation>
+    </message>
+    <message>
+        <source>Файл настроек: %1
+</source>
+        <translation>Settings file: %1
+</translation>
+    </message>
+    <message>
+        <source>Файл настроек %1 не читается.</source>
+        <translation>The settings file %1 cannot be read.</translation>
+    </message>
+</context>
+<context>
+    <name>CVeskSaveEditorDoc</name>
+    <message>
+        <source>Без имени</source>
+        <translation>Untitled</translation>
+    </message>
+</context>
+<context>
+    <name>CharacterFieldCommand</name>
+    <message>
+        <source>есть</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>нет</source>
+        <translation>no</translation>
+    </message>
+</context>
+<context>
+    <name>GameTerms</name>
+    <message>
+        <source>Сила</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Ловкость</source>
+        <translation>Agility</translation>
+    </message>
+    <message>
+        <source>Здоровье</source>
+        <translation>Health</translation>
+    </message>
+    <message>
+        <source>Восприятие</source>
+        <translation>Perception</translation>
+    </message>
+    <message>
+        <source>Интеллект</source>
+        <translation>Intelligence</translation>
+    </message>
+    <message>
+        <source>Внушительность</source>
+        <translation>Impressiveness</translation>
+    </message>
+    <message>
+        <source>Пистолеты и дробовики</source>
+        <translation>Pistols and shotguns</translation>
+    </message>
+    <message>
+        <source>Тяжёлое оружие</source>
+        <translation>Heavy weapons</translation>
+    </message>
+    <message>
+        <source>Имперское оружие</source>
+        <translation>Imperial weapons</translation>
+    </message>
+    <message>
+        <source>Метательное оружие</source>
+        <translation>Throwing weapons</translation>
+    </message>
+    <message>
+        <source>Рукопашный бой</source>
+        <translation>Hand-to-hand</translation>
+    </message>
+    <message>
+        <source>Разведка</source>
+        <translation>Scouting</translation>
+    </message>
+    <message>
+        <source>Ремонт</source>
+        <translation>Repair</translation>
+    </message>
+    <message>
+        <source>Медицина</source>
+        <translation>Medicine</translation>
+    </message>
+    <message>
+        <source>Ловкость рук</source>
+        <translation>Sleight of hand</translation>
+    </message>
+    <message>
+        <source>Торговля</source>
+        <translation>Trade</translation>
+    </message>
+    <message>
+        <source>Сова</source>
+        <translation>Night owl</translation>
+    </message>
+    <message>
+        <source>Вор</source>
+        <translation>Thief</translation>
+    </message>
+    <message>
+        <source>Доктор</source>
+        <translation>Doctor</translation>
+    </message>
+    <message>
+        <source>Оружейник</source>
+        <translation>Gunsmith</translation>
+    </message>
+    <message>
+        <source>Бык</source>
+        <translation>Bull</translation>
+    </message>
+    <message>
+        <source>Камикадзе</source>
+        <translation>Kamikaze</translation>
+    </message>
+    <message>
+        <source>Авторитет</source>
+        <translation>Authority</translation>
+    </message>
+    <message>
+        <source>Сильный удар</source>
+        <translation>Heavy blow</translation>
+    </message>
+    <message>
+        <source>Одиночный выстрел</source>
+        <translation>Single shot</translation>
+    </message>
+    <message>
+        <source>Однорукий</source>
+        <translation>One-handed</translation>
+    </message>
+    <message>
+        <source>Железный кулак</source>
+        <translation>Iron fist</translation>
+    </message>
+    <message>
+        <source>Против лома нет приема</source>
+        <translation>No defence against a crowbar</translation>
+    </message>
+    <message>
+        <source>Острое лезвие</source>
+        <translation>Sharp blade</translation>
+    </message>
+    <message>
+        <source>Бешеный Бык</source>
+        <translation>Mad bull</translation>
+    </message>
+    <message>
+        <source>Мясник</source>
+        <translation>Butcher</translation>
+    </message>
+    <message>
+        <source>Лучший друг</source>
+        <translation>Best friend</translation>
+    </message>
+    <message>
+        <source>В тылу врага</source>
+        <translation>Behind enemy lines</translation>
+    </message>
+    <message>
+        <source>Кулибин</source>
+        <translation>Tinkerer</translation>
+    </message>
+    <message>
+        <source>Хакер</source>
+        <translation>Hacker</translation>
+    </message>
+    <message>
+        <source>Старший брат</source>
+        <translation>Big brother</translation>
+    </message>
+    <message>
+        <source>Ботаник</source>
+        <translation>Nerd</translation>
+    </message>
+    <message>
+        <source>Молотов</source>
+        <translation>Molotov</translation>
+    </message>
+    <message>
+        <source>Ниндзя</source>
+        <translation>Ninja</translation>
+    </message>
+    <message>
+        <source>Хирург</source>
+        <translation>Surgeon</translation>
+    </message>
+    <message>
+        <source>Крыса</source>
+        <translation>Rat</translation>
+    </message>
+    <message>
+        <source>Не пойман - не вор</source>
+        <translation>Not caught, not a thief</translation>
+    </message>
+    <message>
+        <source>Туземец</source>
+        <translation>Native</translation>
+    </message>
+    <message>
+        <source>Охотник</source>
+        <translation>Hunter</translation>
+    </message>
+    <message>
+        <source>Барыга</source>
+        <translation>Huckster</translation>
+    </message>
+    <message>
+        <source>Человек-невидимка</source>
+        <translation>Invisible man</translation>
+    </message>
+    <message>
+        <source>Орлиный глаз</source>
+        <translation>Eagle eye</translation>
+    </message>
+    <message>
+        <source>Один в поле - воин</source>
+        <translation>One-man army</translation>
+    </message>
+    <message>
+        <source>Один за всех, и все за одного</source>
+        <translation>One for all, all for one</translation>
+    </message>
+    <message>
+        <source>Броненосец</source>
+        <translation>Armadillo</translation>
+    </message>
+    <message>
+        <source>Полный Пэ</source>
+        <translation>Total wreck</translation>
+    </message>
+    <message>
+        <source>Убить Билла</source>
+        <translation>Kill Bill</translation>
+    </message>
+    <message>
+        <source>Огненный шквал</source>
+        <translation>Firestorm</translation>
+    </message>
+    <message>
+        <source>Черная метка</source>
+        <translation>Black spot</translation>
+    </message>
+    <message>
+        <source>Счастливый билет</source>
+        <translation>Lucky ticket</translation>
+    </message>
+    <message>
+        <source>Анти-хрюша</source>
+        <translation>Anti-piggy</translation>
+    </message>
+    <message>
+        <source>Атас</source>
+        <translation>Lookout</translation>
+    </message>
+    <message>
+        <source>Пулеметчик Ганс</source>
+        <translation>Hans the gunner</translation>
+    </message>
+    <message>
+        <source>Терминатор</source>
+        <translation>Terminator</translation>
+    </message>
+    <message>
+        <source>Подарок</source>
+        <translation>Gift</translation>
+    </message>
+    <message>
+        <source>Снайпер</source>
+        <translation>Sniper</translation>
+    </message>
+    <message>
+        <source>Прицельная очередь</source>
+        <translation>Aimed burst</translation>
+    </message>
+    <message>
+        <source>Козырь</source>
+        <translation>Trump card</translation>
+    </message>
+    <message>
+        <source>Тузик</source>
+        <translation>Doggy</translation>
+    </message>
+    <message>
+        <source>Шило</source>
+        <translation>Awl</translation>
+    </message>
+    <message>
+        <source>Разрешен</source>
+        <translation>Allowed</translation>
+    </message>
+    <message>
+        <source>Запрещен</source>
+        <translation>Forbidden</translation>
+    </message>
+    <message>
+        <source>Доступ к глобальной карте</source>
+        <translation>Access to the world map</translation>
+    </message>
+    <message>
+        <source>Переход между районами</source>
+        <translation>Moving between districts</translation>
+    </message>
+</context>
+<context>
+    <name>GameText</name>
+    <message>
+        <source>Символ «%1» нельзя сохранить в файле игры: игра понимает только русский и латинский алфавит (Windows-1251).</source>
+        <translation>The character “%1” cannot be stored in the game&apos;s file: the game understands only the Russian and Latin alphabets (Windows-1251).</translation>
+    </message>
+    <message>
+        <source>Ошибка %1.</source>
+        <translation>Error %1.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>указана в --save-folder</source>
+        <translation>given with --save-folder</translation>
+    </message>
+    <message>
+        <source>выбрана вами</source>
+        <translation>chosen by you</translation>
+    </message>
+    <message>
+        <source>Документы</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>%1, префикс %2</source>
+        <translation>%1, prefix %2</translation>
+    </message>
+    <message>
+        <source>Proton, библиотека %1, приложение %2</source>
+        <translation>Proton, library %1, app %2</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsLocation</name>
+    <message>
+        <source>Файл настроек %1 не найден. Искали:
+  %2</source>
+        <translation>The settings file %1 was not found. Searched:
+  %2</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Добавить переменную
+Добавить</source>
+        <translation>Add a variable
+Add</translation>
+    </message>
+    <message>
+        <source>Удалить переменную
+Удалить</source>
+        <translation>Delete the variable
+Delete</translation>
+    </message>
+    <message>
+        <source>Поиск переменной
+Поиск</source>
+        <translation>Find a variable
+Find</translation>
+    </message>
+    <message>
+        <source>Экспорт списка переменных
+Экспорт</source>
+        <translation>Export the variable list
+Export</translation>
+    </message>
+    <message>
+        <source>VeskSaveEditor</source>
+        <translation>VeskSaveEditor</translation>
+    </message>
+    <message>
+        <source>Готово</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Загрузить сейв
+Загрузить</source>
+        <translation>Load a save
+Load</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения
+Сохранить</source>
+        <translation>Save the changes
+Save</translation>
+    </message>
+    <message>
+        <source>Отменить последнее изменение
+Отменить</source>
+        <translation>Undo the last change
+Undo</translation>
+    </message>
+    <message>
+        <source>Повторить отменённое изменение
+Повторить</source>
+        <translation>Redo the undone change
+Redo</translation>
+    </message>
+    <message>
+        <source>Сведения о программе, номер версии и авторские права
+О программе</source>
+        <translation>Display program information, version number and copyright
+About</translation>
+    </message>
+    <message>
+        <source>Файл не является сохранением игры: нет сигнатуры «ErSg».</source>
+        <translation>The file is not a game save: there is no “ErSg” signature.</translation>
+    </message>
+    <message>
+        <source>Заголовок сохранения обрывается: %s.</source>
+        <translation>The save header breaks off: %s.</translation>
+    </message>
+    <message>
+        <source>Строка длиной 64 байта или больше (%2$u) в поле «%1$s».</source>
+        <translation>A string of 64 bytes or more (%2$u) in the field “%1$s”.</translation>
+    </message>
+    <message>
+        <source>Нет длины блока мира.</source>
+        <translation>The world block has no length.</translation>
+    </message>
+    <message>
+        <source>Список переменных не читается: %s.</source>
+        <translation>The variable list cannot be read: %s.</translation>
+    </message>
+    <message>
+        <source>У персонажа «%s» нет имени в разделе [humans] файла настроек.</source>
+        <translation>The character “%s” has no name in the [humans] section of the settings file.</translation>
+    </message>
+    <message>
+        <source>Персонаж «%s» не найден на текущей карте.</source>
+        <translation>The character “%s” is not on the current map.</translation>
+    </message>
+    <message>
+        <source>Запись персонажа «%s» не читается.</source>
+        <translation>The record of the character “%s” cannot be read.</translation>
+    </message>
+    <message>
+        <source>На текущей карте нет ни одного персонажа партии.</source>
+        <translation>There is no party character on the current map.</translation>
+    </message>
+    <message>
+        <source>Блок мира повреждён: данные не распаковываются.</source>
+        <translation>The world block is damaged: its data does not decompress.</translation>
+    </message>
+    <message>
+        <source>Блок текущей карты «%s» повреждён: данные не распаковываются.</source>
+        <translation>The block of the current map “%s” is damaged: its data does not decompress.</translation>
+    </message>
+    <message>
+        <source>Блок карты «%s» выходит за конец файла.</source>
+        <translation>The block of the map “%s” runs past the end of the file.</translation>
+    </message>
+    <message>
+        <source>Неправдоподобное число персонажей в заголовке: %1$.0s%2$u.</source>
+        <translation>An implausible number of characters in the header: %1$.0s%2$u.</translation>
+    </message>
+    <message>
+        <source>Текст «%s» длиннее 63 байт: формат сохранения его не вмещает.</source>
+        <translation>The text “%s” is longer than 63 bytes: the save format cannot hold it.</translation>
+    </message>
+    <message>
+        <source>Файл сохранения изменился на диске после загрузки (его перезаписала игра?). Загрузите его заново.</source>
+        <translation>The save file changed on disk after it was loaded (did the game overwrite it?). Load it again.</translation>
+    </message>
+    <message>
+        <source>Не удаётся прочитать исходный файл сохранения %s.</source>
+        <translation>Cannot read the original save file %s.</translation>
+    </message>
+    <message>
+        <source>Не удаётся создать временный файл %s.</source>
+        <translation>Cannot create the temporary file %s.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать %s (диск заполнен?).</source>
+        <translation>Could not write %s (is the disk full?).</translation>
+    </message>
+    <message>
+        <source>Не удаётся сохранить резервную копию %s.</source>
+        <translation>Cannot keep the backup copy %s.</translation>
+    </message>
+    <message>
+        <source>Не удаётся заменить файл сохранения %s.</source>
+        <translation>Cannot replace the save file %s.</translation>
+    </message>
+    <message>
+        <source>Сохранение не загружено.</source>
+        <translation>No save is loaded.</translation>
+    </message>
+    <message>
+        <source>Сохранение повреждено: нулевой байт внутри имени или текста (%s).</source>
+        <translation>The save is damaged: a zero byte inside a name or text (%s).</translation>
+    </message>
+    <message>
+        <source>Файл %s не найден.</source>
+        <translation>The file %s was not found.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к файлу %s.</source>
+        <translation>No access to the file %s.</translation>
+    </message>
+    <message>
+        <source>%s — это папка, а не файл сохранения.</source>
+        <translation>%s is a folder, not a save file.</translation>
+    </message>
+    <message>
+        <source>%s — не обычный файл (канал, устройство или сокет).</source>
+        <translation>%s is not a regular file (a pipe, device or socket).</translation>
+    </message>
+    <message>
+        <source>Символические ссылки на пути %s замкнуты в петлю.</source>
+        <translation>The symbolic links on the path %s form a loop.</translation>
+    </message>
+    <message>
+        <source>Файл %s слишком велик для сохранения игры: длины в его формате 32-битные, больше 2 ГиБ он вместить не может.</source>
+        <translation>The file %s is too large for a game save: the lengths in its format are 32-bit, it cannot hold more than 2 GiB.</translation>
+    </message>
+    <message>
+        <source>Не удаётся открыть файл %s.</source>
+        <translation>Cannot open the file %s.</translation>
+    </message>
+    <message>
+        <source>Сохранение сейчас записывает другая программа (папка %s). Попробуйте ещё раз, когда она закончит.</source>
+        <translation>Another program is writing a save right now (folder %s). Try again when it has finished.</translation>
+    </message>
+    <message>
+        <source>Не удаётся заблокировать папку файла %s на время записи.</source>
+        <translation>Cannot lock the folder of the file %s while writing.</translation>
+    </message>
+    <message>
+        <source>На месте резервной копии %s не обычный файл: сохранение не выполнено.</source>
+        <translation>Where the backup copy %s belongs there is something other than a regular file: nothing was saved.</translation>
+    </message>
+    <message>
+        <source>Сохранено, но прежняя версия не попала в историю резервных копий.</source>
+        <translation>Saved, but the previous version did not get into the backup history.</translation>
+    </message>
+    <message>
+        <source>Версия %s повреждена: её нельзя восстановить.</source>
+        <translation>The version %s is damaged: it cannot be restored.</translation>
+    </message>
+    <message>
+        <source>Файл %s переписан другой программой на месте, и прежнего файла, из которого сохранение было загружено, больше нет: загрузите его заново.</source>
+        <translation>Another program rewrote the file %s in place, and the file the save was loaded from is gone: load it again.</translation>
+    </message>
+    <message>
+        <source>Нет надёжной папки для временных файлов: не подошли ни TMPDIR (или /tmp), ни XDG_RUNTIME_DIR, ни ~/.cache.</source>
+        <translation>There is no safe folder for temporary files: neither TMPDIR (or /tmp), nor XDG_RUNTIME_DIR, nor ~/.cache would do.</translation>
+    </message>
+    <message>
+        <source>Ошибка загрузки файла сохранения.</source>
+        <translation>Error loading the save file.</translation>
+    </message>
+    <message>
+        <source>Либо программист, либо пользователь - растяпа. Не удалось сохранить файл сейва.
+ </source>
+        <translation>Either the programmer or the user has bungled. The save file could not be saved.
+ </translation>
+    </message>
+    <message>
+        <source>Переменная с таким именем уже существует.</source>
+        <translation>A variable with this name already exists.</translation>
+    </message>
+    <message>
+        <source>Ничего не найдено.</source>
+        <translation>Nothing found.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk-save</name>
+    <message>
+        <source>vesk-save: у «%1» нет версий в истории резервных копий.</source>
+        <translation>vesk-save: “%1” has no versions in the backup history.</translation>
+    </message>
+    <message>
+        <source>(повреждена)</source>
+        <translation>(damaged)</translation>
+    </message>
+    <message>
+        <source>номер версии — целое от 1, а не «%1».</source>
+        <translation>the version number is a whole number from 1, not “%1”.</translation>
+    </message>
+    <message>
+        <source>vesk-save: в истории «%1» нет версии %2 (список: vesk-save backups).</source>
+        <translation>vesk-save: the history of “%1” has no version %2 (list: vesk-save backups).</translation>
+    </message>
+    <message>
+        <source>Справка: vesk-save --help</source>
+        <translation>Help: vesk-save --help</translation>
+    </message>
+    <message>
+        <source>список переменных должен быть global или local, а не «%1».</source>
+        <translation>the variable list must be global or local, not “%1”.</translation>
+    </message>
+    <message>
+        <source>Переменной «%1» нет в этом списке.</source>
+        <translation>There is no variable “%1” in this list.</translation>
+    </message>
+    <message>
+        <source>Папка «%1» не найдена.</source>
+        <translation>The folder “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>В папке «%1» нет сохранений.</source>
+        <translation>There are no saves in the folder “%1”.</translation>
+    </message>
+    <message>
+        <source>состояние должно быть open или closed, а не «%1».</source>
+        <translation>the state must be open or closed, not “%1”.</translation>
+    </message>
+    <message>
+        <source>Города «%1» нет в разделе [cities] файла настроек.</source>
+        <translation>There is no city “%1” in the [cities] section of the settings file.</translation>
+    </message>
+    <message>
+        <source>У города «%1» нет района «%2». Районы: %3.</source>
+        <translation>The city “%1” has no district “%2”. Districts: %3.</translation>
+    </message>
+    <message>
+        <source>Имя переменной «%1» длиннее 63 байт: формат сохранения его не вмещает.</source>
+        <translation>The variable name “%1” is longer than 63 bytes: the save format cannot hold it.</translation>
+    </message>
+    <message>
+        <source>Неизвестное поле персонажа «%1». Поля: money, level, experience, nextLevelExperience, skillPoints, abilityPoints, strength, agility, perception, intelligence, impressiveness, health, skill0–skill9, trait0–trait9, ability0–ability38.</source>
+        <translation>Unknown character field “%1”. Fields: money, level, experience, nextLevelExperience, skillPoints, abilityPoints, strength, agility, perception, intelligence, impressiveness, health, skill0–skill9, trait0–trait9, ability0–ability38.</translation>
+    </message>
+    <message>
+        <source>Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).</source>
+        <translation>The value “%1” is not an unsigned 32-bit decimal number (0–4294967295).</translation>
+    </message>
+    <message>
+        <source>Особенности и умения принимают только 0 или 1, а не «%1».</source>
+        <translation>Traits and abilities take only 0 or 1, not “%1”.</translation>
+    </message>
+    <message>
+        <source>Персонажа «%1» в сохранении нет. Персонажи: %2.</source>
+        <translation>There is no character “%1” in the save. Characters: %2.</translation>
+    </message>
+    <message>
+        <source>ограничение должно быть global_map или map_movement, а не «%1».</source>
+        <translation>the restriction must be global_map or map_movement, not “%1”.</translation>
+    </message>
+    <message>
+        <source>состояние должно быть allowed или forbidden, а не «%1».</source>
+        <translation>the state must be allowed or forbidden, not “%1”.</translation>
+    </message>
+    <message>
+        <source>В сохранении нет переменной «%1»: ограничение не изменено (переменная не создаётся).</source>
+        <translation>The save has no variable “%1”: the restriction is unchanged (the variable is not created).</translation>
+    </message>
+    <message>
+        <source>тип должен быть number или string, а не «%1».</source>
+        <translation>the type must be number or string, not “%1”.</translation>
+    </message>
+    <message>
+        <source>--create ждёт number или string, а не «%1».</source>
+        <translation>--create expects number or string, not “%1”.</translation>
+    </message>
+    <message>
+        <source>Переменной «%1» нет в этом списке (создать: --create number|string).</source>
+        <translation>There is no variable “%1” in this list (to create it: --create number|string).</translation>
+    </message>
+    <message>
+        <source>Файл настроек: %1
+</source>
+        <translation>Settings file: %1
+</translation>
+    </message>
+    <message>
+        <source>Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...
+
+Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.
+Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.
+
+Команды:
+  dump SAVE                     модель сохранения в JSON
+  where [--json]                найденные папки игры (Документы, префиксы Wine и Proton):
+                                путь&lt;TAB&gt;где найдена&lt;TAB&gt;число сохранений&lt;TAB&gt;время последнего
+  list [FOLDER]                 сохранения папки игры (Save и Autosave) или папки Save/Autosave,
+                                новые первыми: путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок;
+                                без FOLDER — первая найденная папка игры
+  vars SAVE global|local        переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение
+  set SAVE global|local NAME VALUE [--create number|string]
+                                значение переменной; у числовой — целое в начале VALUE
+                                (как читает &quot;%d&quot;); нет переменной — ошибка, если не дан --create
+  rename SAVE global|local OLD NEW
+                                переименовать (занятое имя не принимается)
+  retype SAVE global|local NAME number|string
+                                сменить тип переменной
+  delete SAVE global|local NAME удалить переменную
+  pers SAVE NAME FIELD VALUE    поле персонажа NAME (имя без учёта регистра);
+                                VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;
+                                FIELD: money, level, experience, nextLevelExperience, skillPoints,
+                                abilityPoints, strength, agility, perception, intelligence,
+                                impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38
+  location SAVE CITY TOKEN open|closed
+                                открыть или закрыть район: global_disabled_&lt;CITY&gt;_&lt;TOKEN&gt;
+                                (CITY и TOKEN из раздела [cities] файла настроек)
+  restriction SAVE global_map|map_movement allowed|forbidden
+                                общее ограничение; переменная, которой нет, не создаётся
+  export SAVE global|local FILE список переменных в текстовый файл (Windows-1251, CR LF)
+  resave SAVE                   прочитать и записать без изменений
+  backups SAVE                  история резервных копий: N&lt;TAB&gt;время (UTC)&lt;TAB&gt;размер&lt;TAB&gt;заголовок
+  restore SAVE [N|--first|--bak]
+                                вернуть версию N из истории (1 — последняя), первую или .bak;
+                                текущий файл сначала уходит в историю
+
+Параметры:
+  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)
+  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается
+  --create number|string        (set) создать переменную этого типа, если её нет
+  --save-folder DIR             (where, list) папка игры, которую искать первой
+  --json                        (where) вывод в JSON
+  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку
+                                (по умолчанию 60; 0 — не ждать)
+  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)
+  -h, --help                    эта справка
+  --version                     версия программы
+
+Без -o правка записывается как в редакторе: через временный файл, прежний файл
+остаётся рядом с расширением .bak, новый занимает его место.
+Отрицательное число пишется как есть (-5); текст, начинающийся с &apos;-&apos;, — после &quot;--&quot;.
+
+Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка
+не принята либо не найдены папка игры или сохранения (причина в stderr); 2 — ошибка
+в командной строке. При ошибке stdout пуст.
+
+VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,
+затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).
+</source>
+        <translation>Usage: vesk-save [--settings INI] COMMAND ARGUMENTS...
+
+Reads and edits the game&apos;s saves with the same core as the editor VeskSaveEditor.
+Output in UTF-8, arguments in UTF-8; text that Windows-1251 cannot hold is refused.
+
+Commands:
+  dump SAVE                     the save&apos;s model as JSON
+  where [--json]                game folders found (Documents, Wine and Proton prefixes):
+                                path&lt;TAB&gt;where found&lt;TAB&gt;number of saves&lt;TAB&gt;time of the latest
+  list [FOLDER]                 saves of a game folder (Save and Autosave) or of a Save/Autosave folder,
+                                newest first: path&lt;TAB&gt;save|autosave&lt;TAB&gt;title;
+                                without FOLDER the first game folder found
+  vars SAVE global|local        variables: name&lt;TAB&gt;Число|Строка&lt;TAB&gt;value
+  set SAVE global|local NAME VALUE [--create number|string]
+                                a variable&apos;s value; for a number the integer at the start of VALUE
+                                (as &quot;%d&quot; reads it); no such variable is an error unless --create is given
+  rename SAVE global|local OLD NEW
+                                rename (a name in use is refused)
+  retype SAVE global|local NAME number|string
+                                change a variable&apos;s type
+  delete SAVE global|local NAME delete a variable
+  pers SAVE NAME FIELD VALUE    a field of the character NAME (name in any case);
+                                VALUE is an unsigned 32-bit decimal number, 0 or 1 for trait/ability;
+                                FIELD: money, level, experience, nextLevelExperience, skillPoints,
+                                abilityPoints, strength, agility, perception, intelligence,
+                                impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38
+  location SAVE CITY TOKEN open|closed
+                                open or close a district: global_disabled_&lt;CITY&gt;_&lt;TOKEN&gt;
+                                (CITY and TOKEN from the [cities] section of the settings file)
+  restriction SAVE global_map|map_movement allowed|forbidden
+                                a general restriction; a missing variable is not created
+  export SAVE global|local FILE the variable list into a text file (Windows-1251, CR LF)
+  resave SAVE                   read and write back unchanged
+  backups SAVE                  the backup history: N&lt;TAB&gt;time (UTC)&lt;TAB&gt;size&lt;TAB&gt;title
+  restore SAVE [N|--first|--bak]
+                                bring back version N of the history (1 is the latest), the first or .bak;
+                                the current file goes into the history first
+
+Options:
+  --settings INI                settings file (by default the VeskSaveEditor.ini found, see below)
+  -o, --output OUT              edit commands write to OUT; SAVE stays unchanged, no .bak copy is made
+  --create number|string        (set) create the variable with this type when it is missing
+  --save-folder DIR             (where, list) the game folder to look at first
+  --json                        (where) output as JSON
+  --wait SECONDS                how long to wait while another program writes into the same folder
+                                (60 by default; 0: do not wait)
+  --lang ru|en                  language of the messages (by default the system&apos;s: LC_ALL, LC_MESSAGES, LANG)
+  -h, --help                    this help
+  --version                     program version
+
+Without -o an edit is written as in the editor: through a temporary file, the previous file
+stays beside it with the extension .bak, the new one takes its place.
+A negative number is written as it is (-5); text starting with &apos;-&apos; goes after &quot;--&quot;.
+
+Exit status: 0 success; 1 the save cannot be read or written, an edit was refused,
+or no game folder or saves were found (the reason on stderr); 2 an error on
+the command line. On an error stdout is empty.
+
+VeskSaveEditor.ini is looked for beside the program, then in ../share/VeskSaveEditor/ from its folder,
+then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XDG_DATA_DIRS).
+</translation>
+    </message>
+    <message>
+        <source>неизвестный язык «%1»: есть ru и en.</source>
+        <translation>unknown language “%1”: there are ru and en.</translation>
+    </message>
+    <message>
+        <source>не указана команда.</source>
+        <translation>no command given.</translation>
+    </message>
+    <message>
+        <source>неизвестная команда «%1».</source>
+        <translation>unknown command “%1”.</translation>
+    </message>
+    <message>
+        <source>нужно: vesk-save %1</source>
+        <translation>expected: vesk-save %1</translation>
+    </message>
+    <message>
+        <source>-o годится только для команд, которые меняют сохранение.</source>
+        <translation>-o is only for commands that change the save.</translation>
+    </message>
+    <message>
+        <source>-o ждёт имя файла.</source>
+        <translation>-o expects a file name.</translation>
+    </message>
+    <message>
+        <source>--create годится только для команды set.</source>
+        <translation>--create is only for the command set.</translation>
+    </message>
+    <message>
+        <source>--create ждёт number или string.</source>
+        <translation>--create expects number or string.</translation>
+    </message>
+    <message>
+        <source>--first и --bak годятся только для команды restore.</source>
+        <translation>--first and --bak are only for the command restore.</translation>
+    </message>
+    <message>
+        <source>restore берёт одну версию: N, --first или --bak.</source>
+        <translation>restore takes one version: N, --first or --bak.</translation>
+    </message>
+    <message>
+        <source>--wait ждёт число секунд от 0 до 86400, а не «%1».</source>
+        <translation>--wait expects a number of seconds from 0 to 86400, not “%1”.</translation>
+    </message>
+    <message>
+        <source>--json годится только для команды where.</source>
+        <translation>--json is only for the command where.</translation>
+    </message>
+    <message>
+        <source>--save-folder годится только для команд where и list.</source>
+        <translation>--save-folder is only for the commands where and list.</translation>
+    </message>
+    <message>
+        <source>--save-folder ждёт имя папки.</source>
+        <translation>--save-folder expects a folder name.</translation>
+    </message>
+    <message>
+        <source>файл настроек «%1» не читается.</source>
+        <translation>the settings file “%1” cannot be read.</translation>
+    </message>
+    <message>
+        <source>Папка игры с сохранениями не найдена. Искали здесь:%1
+Укажите папку: vesk-save list ПАПКА или --save-folder ПАПКА.</source>
+        <translation>No game folder with saves was found. Searched here:%1
+Name the folder: vesk-save list FOLDER or --save-folder FOLDER.</translation>
+    </message>
+</context>
+</TS>
