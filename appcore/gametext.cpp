@@ -4,6 +4,7 @@
 #include "robject.h"
 #include "rstringtable.h"
 #include "saveerrors.h"
+#include "variableedit.h"
 
 #include <QCoreApplication>
 
@@ -95,4 +96,36 @@ QString recordedReason(const rObject& object)
     if (errorCarriesSystemCode(code) && object.errorParameter() != 0)
         reason += QStringLiteral(" (%1)").arg(qt_error_string(int(object.errorParameter())));
     return reason;
+}
+
+QString editRefusalText(const VarEditResult& result)
+{
+    // The core's own wording of each refusal, here so that lupdate sees it.
+    static const char* const kFixed[] = {
+        QT_TRANSLATE_NOOP("VariableEdit", "Нет свободного имени для новой переменной."),
+        QT_TRANSLATE_NOOP("VariableEdit", "Не удалось создать файл экспорта."),
+        QT_TRANSLATE_NOOP("VariableEdit", "Не удалось записать файл экспорта (диск заполнен?)."),
+    };
+    const QString detail = gameToQt(result.detail);
+    switch (result.reason) {
+    case VarEditResult::duplicateName:
+        return tableText(61206);
+    case VarEditResult::tooLong:
+        return tableText(errorNumber(erSaveTooLong)).replace(QLatin1String("%s"), detail);
+    case VarEditResult::notANumber:
+        return QCoreApplication::translate(
+                   "VariableEdit", "Значение «%1» не число: числовой переменной нужно целое десятичное число.")
+            .arg(detail);
+    case VarEditResult::outOfRange:
+        return QCoreApplication::translate(
+                   "VariableEdit", "Число «%1» не помещается в числовую переменную (от -2147483648 до 2147483647).")
+            .arg(detail);
+    default:
+        break;
+    }
+    const QString message = gameToQt(result.message);
+    for (const char* fixed : kFixed)
+        if (message == QString::fromUtf8(fixed))
+            return QCoreApplication::translate("VariableEdit", fixed);
+    return message;
 }

@@ -21,3 +21,8 @@ class rObject;
 // else as game text) and, where the code carries one, the system's own cause.
 // Empty when nothing is recorded.
 QString recordedReason(const rObject& object);
+
+struct VarEditResult;
+// Why the core refused a variable edit, in the interface language: composed
+// from the reason code and the text refused.
+QString editRefusalText(const VarEditResult& result);

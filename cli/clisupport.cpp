@@ -156,7 +156,7 @@ dVar* existingVariable(Request& request, dVarList& list, const rString& name, co
 
 int refuseEdit(Request& request, const VarEditResult& result)
 {
-    return refuse(request, gameToQt(result.message));
+    return refuse(request, editRefusalText(result));
 }
 
 } // namespace cli

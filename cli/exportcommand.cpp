@@ -17,7 +17,7 @@ int exportCommand(Request& request)
 
     const VarEditResult result = exportVariables(variableList(*save, a[1]), pathBytes(a[2]).c_str());
     if (result.refused())
-        return refuse(request, gameToQt(result.message) + QStringLiteral(" (%1)").arg(a[2]));
+        return refuse(request, editRefusalText(result) + QStringLiteral(" (%1)").arg(a[2]));
     return ok;
 }
 

@@ -38,7 +38,9 @@ VarEditResult refusedWithText(VarEditResult::Reason reason, const char* utf8Form
 {
     rString message;
     message.format(gameText(utf8Format).c_str(), text);
-    return refused(reason, message);
+    VarEditResult result = refused(reason, message);
+    result.detail = text;
+    return result;
 }
 
 VarEditResult duplicateName()
@@ -59,7 +61,9 @@ VarEditResult tooLong(const rString& text)
     format.loadString(errorNumber(erSaveTooLong));
     rString message;
     message.format(format.c_str(), text.c_str());
-    return refused(VarEditResult::tooLong, message);
+    VarEditResult result = refused(VarEditResult::tooLong, message);
+    result.detail = text;
+    return result;
 }
 
 enum class Parse { ok, none, range };

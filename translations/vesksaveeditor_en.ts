@@ -949,6 +949,29 @@ About</translation>
     </message>
 </context>
 <context>
+    <name>VariableEdit</name>
+    <message>
+        <source>Нет свободного имени для новой переменной.</source>
+        <translation>There is no free name for a new variable.</translation>
+    </message>
+    <message>
+        <source>Не удалось создать файл экспорта.</source>
+        <translation>Could not create the export file.</translation>
+    </message>
+    <message>
+        <source>Не удалось записать файл экспорта (диск заполнен?).</source>
+        <translation>Could not write the export file (is the disk full?).</translation>
+    </message>
+    <message>
+        <source>Значение «%1» не число: числовой переменной нужно целое десятичное число.</source>
+        <translation>The value “%1” is not a number: a number variable needs a whole decimal number.</translation>
+    </message>
+    <message>
+        <source>Число «%1» не помещается в числовую переменную (от -2147483648 до 2147483647).</source>
+        <translation>The number “%1” does not fit into a number variable (from -2147483648 to 2147483647).</translation>
+    </message>
+</context>
+<context>
     <name>vesk-save</name>
     <message>
         <source>vesk-save: у «%1» нет версий в истории резервных копий.</source>

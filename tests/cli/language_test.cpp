@@ -73,3 +73,27 @@ TEST_F(ToolLanguage, AnUnknownLanguageIsAUsageError)
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("vesk-save: "))) << r.err.toStdString();
     }
 }
+
+TEST_F(ToolLanguage, RefusedEditsAreWordedInTheLanguage)
+{
+    const struct {
+        QStringList command;
+        const char* russian;
+        const char* english;
+    } cases[] = {
+        {{"set", q(save), "global", "cli_number", "abc"}, "не число", "is not a number"},
+        {{"set", q(save), "global", "cli_number", "99999999999"}, "не помещается", "does not fit"},
+        {{"rename", q(save), "global", "cli_number", "cli_text"}, "уже существует", "already exists"},
+        {{"set", q(save), "global", "cli_text", QString(70, 'x')}, "длиннее 63 байт", "longer than 63 bytes"},
+    };
+    for (const auto& c : cases) {
+        for (const char* language : {"ru", "en"}) {
+            const bool english = QLatin1String(language) == QLatin1String("en");
+            const RunResult r = runTool(QStringList{"--lang", language} + c.command);
+            EXPECT_EQ(r.exitCode, 1) << c.command.join(' ').toStdString();
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("vesk-save: %1: ").arg(q(save)))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QString::fromUtf8(english ? c.english : c.russian))) << r.err.toStdString();
+        }
+    }
+    EXPECT_EQ(readBytes(save), original);
+}
