@@ -38,8 +38,8 @@ QString localTime(const std::string& stamp)
 CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Предыдущие версии"));
-    auto* intro = new QLabel(QStringLiteral("Версии, которые заменили сохранения «%1». Выбранная версия "
-                                            "займёт место файла, а нынешний файл уйдёт в историю.")
+    auto* intro = new QLabel(QStringLiteral("Прежние версии «%1», отложенные перед каждой записью. Выбранная "
+                                            "версия займёт место файла, а нынешний файл уйдёт в историю.")
                                  .arg(QFileInfo(savePath).fileName()),
                              this);
     intro->setWordWrap(true);
