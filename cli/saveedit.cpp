@@ -235,13 +235,14 @@ EditResult applyCharacterEdit(dSave& save, const SaveEdit& edit)
 {
     dPers* pers = findCharacter(save, edit.characterBytes);
     if (!pers) {
-        QStringList names;
-        const QStringList ids = characterIds(save);
+        QStringList names, ids;
         for (uint32_t i = 0; i < save.characterCount(); ++i)
-            names << gameToQt(save.character(i)->name) +
-                         (ids[int(i)].isEmpty() ? QString() : QStringLiteral(" (%1)").arg(ids[int(i)]));
-        return refused(QStringLiteral("Персонажа «%1» в сохранении нет. Персонажи: %2.")
-                           .arg(edit.characterName, names.join(QStringLiteral(", "))));
+            names << gameToQt(save.character(i)->name);
+        for (const QString& id : characterIds(save))
+            if (!id.isEmpty())
+                ids << id;
+        return refused(QStringLiteral("Персонажа «%1» в сохранении нет. Персонажи: %2 (id: %3).")
+                           .arg(edit.characterName, names.join(QStringLiteral(", ")), ids.join(QStringLiteral(", "))));
     }
     const Field field = *fieldOf(*pers, edit.field);
     const uint32_t before = field.flag ? *field.flag : uint32_t(*field.number);
