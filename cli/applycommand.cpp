@@ -129,8 +129,15 @@ std::optional<SaveEdit> editAt(Request& request, const QJsonValue& element, qsiz
             return bad(usage, QStringLiteral("у правки \"%1\" нет поля \"%2\".").arg(opValue.toString(), key));
     EditFault fault;
     std::optional<SaveEdit> edit = makeEdit(*op, arguments, fault);
-    if (!edit)
-        return bad(fault.usage ? usage : failed, fault.message);
+    if (!edit && fault.usage)
+        return bad(usage, QStringLiteral("(%1) %2").arg(opValue.toString(), fault.message));
+    if (!edit) {
+        status = failed;
+        request.err << QStringLiteral("vesk-save: правка %1 (%2) не принята, сохранение не изменено: %3")
+                           .arg(index)
+                           .arg(opValue.toString(), fault.message)
+                    << '\n';
+    }
     return edit;
 }
 } // namespace
