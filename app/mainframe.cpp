@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QUndoStack>
 
 namespace {
 const char kToolbarGroup[] = "Toolbar";
@@ -44,6 +45,7 @@ CMainFrame::CMainFrame(CPageFactory factory, QWidget* parent) : QMainWindow(pare
     refreshTitle();
     refreshDocumentActions();
     refreshCommandState();
+    refreshUndoActions();
 
     QSettings settings;
     settings.beginGroup(QLatin1String(kToolbarGroup));
@@ -52,8 +54,10 @@ CMainFrame::CMainFrame(CPageFactory factory, QWidget* parent) : QMainWindow(pare
 
 CMainFrame::~CMainFrame()
 {
-    if (document_)
-        document_->setFrame(nullptr);
+    if (document_) {
+        document_->disconnect(this);
+        document_->setMessageParent(nullptr);
+    }
     // The pages are widgets of the strips and go with them; the lists only point.
     activePage_ = nullptr;
     viewsBuilt_ = false;
@@ -86,10 +90,16 @@ void CMainFrame::createActions()
 {
     addCommand(idFileOpen, QStringLiteral("&Open...\tCtrl+O"), QStringLiteral("open"))->setShortcut(QKeySequence::Open);
     addCommand(idFileSave, QStringLiteral("&Save\tCtrl+S"), QStringLiteral("save"))->setShortcut(QKeySequence::Save);
+    // While a text field or a cell editor has the focus, it takes these keys
+    // for its own text (Qt hands them to the focused edit first).
+    addCommand(idEditUndo, commandTooltip(idEditUndo), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
+    addCommand(idEditRedo, commandTooltip(idEditRedo), QStringLiteral("redo"))
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addCommand(idAppExit, QStringLiteral("E&xit"));
     addCommand(idAppAbout, QStringLiteral("&About VeskSaveEditor..."), QStringLiteral("about"));
     addCommand(idAddVariable, commandTooltip(idAddVariable), QStringLiteral("add"));
-    addCommand(idDeleteVariable, commandTooltip(idDeleteVariable), QStringLiteral("delete"));
+    addCommand(idDeleteVariable, commandTooltip(idDeleteVariable), QStringLiteral("delete"))
+        ->setShortcut(QKeySequence::Delete);
     addCommand(idExportVariables, commandTooltip(idExportVariables), QStringLiteral("export"));
     addCommand(idFindVariable, commandTooltip(idFindVariable), QStringLiteral("find"))
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -101,6 +111,14 @@ void CMainFrame::createActions()
 
     connect(action(idAppExit), &QAction::triggered, this, &QWidget::close);
     connect(action(idAppAbout), &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    connect(action(idEditUndo), &QAction::triggered, this, [this] {
+        if (document_)
+            document_->undo();
+    });
+    connect(action(idEditRedo), &QAction::triggered, this, [this] {
+        if (document_)
+            document_->redo();
+    });
     for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
         connect(action(id), &QAction::triggered, this, [this, id] { runVariablesCommand(id); });
 }
@@ -129,8 +147,8 @@ void CMainFrame::createToolBar()
     toolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setFont(QApplication::font());
-    const int layout[] = {idFileOpen, idFileSave, 0, idAddVariable, idDeleteVariable, 0,
-                          idExportVariables, idFindVariable, 0, idAppAbout};
+    const int layout[] = {idFileOpen, idFileSave, 0, idEditUndo, idEditRedo, 0, idAddVariable,
+                          idDeleteVariable, 0, idExportVariables, idFindVariable, 0, idAppAbout};
     for (int id : layout) {
         if (id == 0)
             toolBar_->addSeparator();
@@ -148,6 +166,9 @@ void CMainFrame::createMenus()
 {
     fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
     rebuildFileMenu();
+    editMenu_ = menuBar()->addMenu(QStringLiteral("&Edit"));
+    editMenu_->addAction(action(idEditUndo));
+    editMenu_->addAction(action(idEditRedo));
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(action(idViewToolbar));
     view->addAction(action(idViewStatusBar));
@@ -206,13 +227,23 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
 {
     document_ = &document;
     manager_ = &manager;
-    document.setFrame(this);
+    document.setMessageParent(this);
     manager.setDialogParent(this);
     connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
     connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
     connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
     connect(&document, &CVeskSaveEditorDoc::stateChanged, this, &CMainFrame::refreshDocumentActions);
-    connect(&document, &CVeskSaveEditorDoc::commandStateChangedSignal, this, &CMainFrame::refreshCommandState);
+    connect(&document, &CEditingDocument::commandStateChanged, this, &CMainFrame::refreshCommandState);
+    connect(&document, &CVeskSaveEditorDoc::modelReplaced, this, [this] {
+        BuildViews(*document_);
+        InitialUpdateViews();
+    });
+    QUndoStack& stack = document.undoStack();
+    connect(&stack, &QUndoStack::canUndoChanged, this, &CMainFrame::refreshUndoActions);
+    connect(&stack, &QUndoStack::canRedoChanged, this, &CMainFrame::refreshUndoActions);
+    connect(&stack, &QUndoStack::undoTextChanged, this, &CMainFrame::refreshUndoActions);
+    connect(&stack, &QUndoStack::redoTextChanged, this, &CMainFrame::refreshUndoActions);
+    refreshUndoActions();
     connect(&manager, &CVeskDocManager::recentFilesChanged, this, &CMainFrame::rebuildFileMenu);
     rebuildFileMenu();
     refreshTitle();
@@ -242,7 +273,6 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
 {
     viewsBuilt_ = false;
     activePage_ = nullptr;
-    shownOuterTab_ = -1;
     dSave* save = document.save();
 
     removePages(persPages_, party_);
@@ -255,8 +285,6 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
             }
         }
     }
-
-    managedNames_.freeAll();
 
     removePages(variablesPages_, variables_);
     if (save) {
@@ -272,8 +300,7 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
 
     removePages(locationPages_, locations_);
     if (save) {
-        if (CLocationPage* page = factory_.restrictions(save->globalVars, document, locations_)) {
-            page->addManagedNames(managedNames_);
+        if (CEditorPage* page = factory_.restrictions(save->globalVars, document, locations_)) {
             locationPages_.push_back(page);
             addPage(locations_, page, idRestrictionsPage, QStringLiteral("Общие ограничения"));
         }
@@ -282,10 +309,9 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
         if (const rIniSection* cities = settings.findSection("cities")) {
             for (uint32_t i = 0; i < cities->count(); ++i) {
                 const auto* city = static_cast<const rIniEntry*>(cities->at(i));
-                CLocationPage* page = factory_.city(*city, save->globalVars, document, locations_);
+                CEditorPage* page = factory_.city(*city, save->globalVars, document, locations_);
                 if (!page)
                     continue;
-                page->addManagedNames(managedNames_);
                 locationPages_.push_back(page);
                 const rString& label = settings.getValue("locations", city->c_str(), none);
                 addPage(locations_, page, idFirstCityPage + int(i), gameToQt(label));
@@ -307,36 +333,13 @@ void CMainFrame::InitialUpdateViews()
 {
     for (CEditorPage* page : persPages_)
         page->initialUpdate();
-    for (CLocationPage* page : locationPages_)
+    for (CEditorPage* page : locationPages_)
         page->initialUpdate();
     for (CVariablesPage* page : variablesPages_)
         page->initialUpdate();
     // The page in front serves the commands right away, without a first tab change.
     activePage_ = visiblePage();
-    shownOuterTab_ = outer_->currentIndex();
     refreshCommandState();
-}
-
-void CMainFrame::StoreLocationViews()
-{
-    if (!viewsBuilt_)
-        return;
-    // The pages were stored when the variables tab was entered, and the
-    // variables pages may have changed those variables since: the pages take
-    // the newer values first, so that storing does not write older ones back.
-    if (shownOuterTab_ == variablesTab)
-        for (CLocationPage* page : locationPages_)
-            page->reload();
-    for (CLocationPage* page : locationPages_)
-        page->store();
-}
-
-void CMainFrame::CommitPendingEdits()
-{
-    if (!viewsBuilt_)
-        return;
-    for (CVariablesPage* page : variablesPages_)
-        page->commitEdit();
 }
 
 CEditorPage* CMainFrame::visiblePage() const
@@ -357,22 +360,9 @@ void CMainFrame::OnTabChanged()
 {
     if (!viewsBuilt_ || outer_->currentIndex() < 0)
         return;
-    StoreLocationViews();
-    shownOuterTab_ = outer_->currentIndex();
-    CEditorPage* page = visiblePage();
-    switch (outer_->currentIndex()) {
-    case locationsTab:
-        if (page)
-            static_cast<CLocationPage*>(page)->reload();
-        break;
-    case variablesTab:
-        if (page)
-            static_cast<CVariablesPage*>(page)->refreshManagedNames(managedNames_);
-        break;
-    default:
-        break;
-    }
-    activePage_ = page;
+    // The pages show the model as it is at every moment; a tab change only
+    // picks the page that serves the variable commands.
+    activePage_ = visiblePage();
     refreshCommandState();
 }
 
@@ -389,6 +379,7 @@ void CMainFrame::refreshCommandState()
     CVariablesPage* page = activeVariablesPage();
     for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
         action(id)->setEnabled(page && page->isCommandEnabled(CVariablesPage::Command(id)));
+    refreshUndoActions();
 }
 
 void CMainFrame::runVariablesCommand(int id)
@@ -402,6 +393,32 @@ void CMainFrame::refreshDocumentActions()
 {
     // Saving needs a loaded save; the editor offers no "Save As".
     action(idFileSave)->setEnabled(document_ && document_->hasSave());
+}
+
+void CMainFrame::refreshUndoActions()
+{
+    QAction* undo = action(idEditUndo);
+    QAction* redo = action(idEditRedo);
+    if (!document_) {
+        undo->setEnabled(false);
+        redo->setEnabled(false);
+        return;
+    }
+    const QUndoStack& stack = document_->undoStack();
+    // "Отменить: Артём: деньги 38882 → 50000"
+    auto show = [](QAction* action, const QString& verb, const QString& what, bool enabled) {
+        const QString label = what.isEmpty() ? verb : verb + QStringLiteral(": ") + what;
+        action->setEnabled(enabled);
+        // A variable name with "&" would otherwise underline a letter.
+        action->setText(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        action->setToolTip(label);
+    };
+    // Text typed into a cell is an edit to undo too, even before it is one
+    // on the stack: Undo commits it first.
+    CVariablesPage* page = activeVariablesPage();
+    const bool typing = page && page->hasPendingEdit();
+    show(undo, commandTooltip(idEditUndo), stack.undoText(), stack.canUndo() || typing);
+    show(redo, commandTooltip(idEditRedo), stack.redoText(), stack.canRedo());
 }
 
 void CMainFrame::refreshTitle()

@@ -2,10 +2,10 @@
 // The editor's main window: menus, the toolbar "Стандартная", the status bar
 // and, as its client area, the outer tab strip ("Партия", "Локации",
 // "Переменные") with one inner strip of pages each. It rebuilds the pages
-// for every newly read save and keeps the location pages and the variables
-// pages in step with the model when the user moves between tabs.
+// whenever the document announces a new model; the pages keep themselves in
+// step with the model through the document's signals. Undo and Redo run the
+// document's undo stack.
 #include "pagefactoryset.h"
-#include "rcollection.h"
 
 #include <QMainWindow>
 
@@ -24,6 +24,7 @@ class CMainFrame : public QMainWindow {
 public:
     enum CommandId {
         idFileNew = 57600, idFileOpen = 57601, idFileSave = 57603, idRecentFile = 57616,
+        idEditUndo = 57643, idEditRedo = 57644,
         idAppExit = 57665, idAppAbout = 57664, idViewToolbar = 59392, idViewStatusBar = 59393,
         idAddVariable = 32772, idDeleteVariable = 32773, idFindVariable = 32774, idExportVariables = 32775,
     };
@@ -41,10 +42,6 @@ public:
     // The pages do not read the model yet: InitialUpdateViews does.
     void BuildViews(CVeskSaveEditorDoc& document);
     void InitialUpdateViews();
-    // Writes the state of the location pages into the global variables.
-    void StoreLocationViews();
-    // Ends the in-place edits still open on the pages, applying their text.
-    void CommitPendingEdits();
 
     QTabWidget* outerStrip() const { return outer_; }
     QTabWidget* partyStrip() const { return party_; }
@@ -52,8 +49,8 @@ public:
     QTabWidget* variablesStrip() const { return variables_; }
     QToolBar* toolBar() const { return toolBar_; }
     QMenu* fileMenu() const { return fileMenu_; }
+    QMenu* editMenu() const { return editMenu_; }
     QAction* action(int id) const;
-    const rCollection& managedNames() const { return managedNames_; }
     bool viewsBuilt() const { return viewsBuilt_; }
     CEditorPage* activePage() const { return activePage_; }
     // The active page when it is a variables page, else null.
@@ -79,6 +76,7 @@ private:
     void refreshCommandState();
     void refreshDocumentActions();
     void refreshTitle();
+    void refreshUndoActions();
     void runVariablesCommand(int id);
     void OnAppAbout();
 
@@ -87,17 +85,15 @@ private:
     CVeskDocManager* manager_ = nullptr;
     std::map<int, QAction*> actions_;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* outer_ = nullptr;
     QTabWidget* party_ = nullptr;
     QTabWidget* locations_ = nullptr;
     QTabWidget* variables_ = nullptr;
     std::vector<CEditorPage*> persPages_;
-    std::vector<CLocationPage*> locationPages_;
+    std::vector<CEditorPage*> locationPages_;
     std::vector<CVariablesPage*> variablesPages_;
-    rCollection managedNames_;
     CEditorPage* activePage_ = nullptr;
-    // The outer tab the pages were last brought in step for; -1 before.
-    int shownOuterTab_ = -1;
     bool viewsBuilt_ = false;
 };

@@ -6,8 +6,8 @@
 #include <functional>
 
 struct CPageFactory {
-    std::function<CEditorPage*(dPers&, CPageHost&, QWidget*)> pers = createPersPage;
-    std::function<CLocationPage*(dVarList&, CPageHost&, QWidget*)> restrictions = createRestrictionsPage;
-    std::function<CLocationPage*(const rIniEntry&, dVarList&, CPageHost&, QWidget*)> city = createCityPage;
-    std::function<CVariablesPage*(dVarList&, CPageHost&, QWidget*)> variables = createVariablesPage;
+    std::function<CEditorPage*(dPers&, CEditingDocument&, QWidget*)> pers = createCharacterSheet;
+    std::function<CEditorPage*(dVarList&, CEditingDocument&, QWidget*)> restrictions = createRestrictionsPage;
+    std::function<CEditorPage*(const rIniEntry&, dVarList&, CEditingDocument&, QWidget*)> city = createCityPage;
+    std::function<CVariablesPage*(dVarList&, CEditingDocument&, QWidget*)> variables = createVariablesPage;
 };

@@ -3,7 +3,6 @@
 #include "appstrings.h"
 #include "dsave.h"
 #include "gametext.h"
-#include "mainframe.h"
 #include "rdosstrm.h"
 #include "savefile.h"
 #include "saveopen.h"
@@ -13,11 +12,19 @@
 #include <QFileInfo>
 
 CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
-    : QObject(parent), title_(QStringLiteral("Untitled"))
+    : CEditingDocument(parent), title_(QStringLiteral("Untitled"))
 {
+    connect(this, &CEditingDocument::modifiedChanged, this, [this] {
+        UpdateTitle();
+        emit stateChanged();
+    });
 }
 
-CVeskSaveEditorDoc::~CVeskSaveEditorDoc() = default;
+CVeskSaveEditorDoc::~CVeskSaveEditorDoc()
+{
+    // The commands point into the model: they go first.
+    resetHistory();
+}
 
 bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
 {
@@ -42,16 +49,13 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
         return false;
     }
 
-    // The old pages point into the old model: let the frame replace them
-    // before the old model goes.
+    // No command may outlive the model it points into, and the pages of the
+    // old model must go before it does.
+    resetHistory();
     std::unique_ptr<dSave> previous = std::move(save_);
     save_ = std::move(loaded);
     path_ = absolute;
-    modified_ = false;
-    if (frame_) {
-        frame_->BuildViews(*this);
-        frame_->InitialUpdateViews();
-    }
+    emit modelReplaced();
     previous.reset();
     UpdateTitle();
     emit stateChanged();
@@ -62,30 +66,16 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
 {
     if (!save_)
         return false;
+    emit aboutToSave();
     commitPendingEdits();
-    if (frame_)
-        frame_->StoreLocationViews();
     if (!saveToFile(*save_, rPath(QFile::encodeName(path_).constData()))) {
         reportError(61205, recordedReason(*save_));
         return false;
     }
-    SetModifiedFlag(false);
+    markSaved();
     UpdateTitle();
-    return true;
-}
-
-void CVeskSaveEditorDoc::commitPendingEdits()
-{
-    if (frame_)
-        frame_->CommitPendingEdits();
-}
-
-void CVeskSaveEditorDoc::SetModifiedFlag(bool modified)
-{
-    if (modified_ == modified)
-        return;
-    modified_ = modified;
     emit stateChanged();
+    return true;
 }
 
 void CVeskSaveEditorDoc::UpdateTitle()
@@ -95,7 +85,7 @@ void CVeskSaveEditorDoc::UpdateTitle()
     rString text;
     save_->Describe(text, false);
     QString title = gameToQt(text);
-    if (modified_)
+    if (isModified())
         title += QStringLiteral(" *");
     if (title != title_) {
         title_ = title;
@@ -103,21 +93,10 @@ void CVeskSaveEditorDoc::UpdateTitle()
     }
 }
 
-void CVeskSaveEditorDoc::markModified()
-{
-    SetModifiedFlag(true);
-    UpdateTitle();
-}
-
-void CVeskSaveEditorDoc::commandStateChanged()
-{
-    emit commandStateChangedSignal();
-}
-
 void CVeskSaveEditorDoc::reportError(uint32_t messageId, const QString& reason)
 {
     if (errorSink_)
         errorSink_(appString(messageId), reason);
     else
-        showErrorBox(frame_, appString(messageId), reason);
+        showErrorBox(messageParent_, appString(messageId), reason);
 }

@@ -1,5 +1,6 @@
 #include "saveedit.h"
 
+#include "characterfields.h"
 #include "citydistricts.h"
 #include "gametext.h"
 #include "locationrules.h"
@@ -20,55 +21,11 @@ const QString kFieldList = QStringLiteral(
     "money, level, experience, nextLevelExperience, skillPoints, abilityPoints, strength, agility, perception, "
     "intelligence, impressiveness, health, skill0–skill9, trait0–trait9, ability0–ability38");
 
-// A field of a character: a 32-bit number or a flag byte.
-struct Field {
-    int32_t* number = nullptr;
-    uint8_t* flag = nullptr;
-};
-
-// The index in name after prefix, when it is written plainly and below count.
-std::optional<int> indexAfter(const QString& name, QLatin1String prefix, int count)
+// The field of the shared character table with exactly this key, or -1.
+int characterFieldNamed(const QString& key)
 {
-    if (!name.startsWith(prefix))
-        return std::nullopt;
-    const QString digits = name.mid(prefix.size());
-    bool parsed = false;
-    const int index = digits.toInt(&parsed);
-    if (!parsed || index < 0 || index >= count || QString::number(index) != digits)
-        return std::nullopt;
-    return index;
-}
-
-std::optional<Field> fieldOf(dPers& pers, const QString& name)
-{
-    struct Named {
-        const char* name;
-        int32_t* field;
-    };
-    const Named numbers[] = {
-        {"money", &pers.money},
-        {"level", &pers.level},
-        {"experience", &pers.experience},
-        {"nextLevelExperience", &pers.nextLevelExperience},
-        {"skillPoints", &pers.skillPoints},
-        {"abilityPoints", &pers.abilityPoints},
-        {"strength", &pers.attributes[dPers::strength]},
-        {"agility", &pers.attributes[dPers::agility]},
-        {"perception", &pers.attributes[dPers::perception]},
-        {"intelligence", &pers.attributes[dPers::intelligence]},
-        {"impressiveness", &pers.attributes[dPers::impressiveness]},
-        {"health", &pers.attributes[dPers::health]},
-    };
-    for (const Named& n : numbers)
-        if (name == QLatin1String(n.name))
-            return Field{n.field, nullptr};
-    if (auto i = indexAfter(name, QLatin1String("skill"), dPers::kSkills))
-        return Field{&pers.skills[*i], nullptr};
-    if (auto i = indexAfter(name, QLatin1String("trait"), dPers::kTraits))
-        return Field{nullptr, &pers.traits[*i]};
-    if (auto i = indexAfter(name, QLatin1String("ability"), dPers::kAbilities))
-        return Field{nullptr, &pers.abilities[*i]};
-    return std::nullopt;
+    const int field = findCharacterField(key.toLatin1().constData());
+    return field >= 0 && key == QLatin1String(characterFieldKey(field)) ? field : -1;
 }
 
 // An unsigned 32-bit decimal number, digits only, as the sheet's number edits take it.
@@ -139,18 +96,16 @@ std::optional<SaveEdit> withLocation(SaveEdit edit, EditFault& fault)
 
 std::optional<SaveEdit> withCharacterField(SaveEdit edit, EditFault& fault)
 {
-    dPers probe;
-    const std::optional<Field> field = fieldOf(probe, edit.field);
-    if (!field)
+    edit.fieldIndex = characterFieldNamed(edit.field);
+    if (edit.fieldIndex < 0)
         return refusal(fault, QStringLiteral("Неизвестное поле персонажа «%1». Поля: %2.").arg(edit.field, kFieldList));
     const std::optional<uint32_t> value = unsigned32(edit.value);
     if (!value)
         return refusal(fault, QStringLiteral("Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).")
                                   .arg(edit.value));
-    if (field->flag && *value > 1)
+    if (isCharacterFlag(edit.fieldIndex) && *value > 1)
         return refusal(fault, QStringLiteral("Особенности и умения принимают только 0 или 1, а не «%1».").arg(edit.value));
     edit.number = *value;
-    edit.numberFlag = field->flag != nullptr;
     if (!toGame(edit.characterName, edit.characterBytes, fault))
         return std::nullopt;
     return edit;
@@ -244,12 +199,8 @@ EditResult applyCharacterEdit(dSave& save, const SaveEdit& edit)
         return refused(QStringLiteral("Персонажа «%1» в сохранении нет. Персонажи: %2 (id: %3).")
                            .arg(edit.characterName, names.join(QStringLiteral(", ")), ids.join(QStringLiteral(", "))));
     }
-    const Field field = *fieldOf(*pers, edit.field);
-    const uint32_t before = field.flag ? *field.flag : uint32_t(*field.number);
-    if (field.flag)
-        *field.flag = uint8_t(edit.number);
-    else
-        *field.number = int32_t(edit.number);  // the same 32 bits, as the sheet stores them
+    const uint32_t before = characterFieldValue(*pers, edit.fieldIndex);
+    setCharacterFieldValue(*pers, edit.fieldIndex, edit.number);  // checked when the edit was made
     return outcome(before != edit.number, QStringLiteral("%1 %2: %3 → %4")
                                               .arg(gameToQt(pers->name), edit.field)
                                               .arg(before)

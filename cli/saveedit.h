@@ -24,8 +24,8 @@ struct SaveEdit {
     dVar::Kind kind = dVar::string;  // create, retype
     QString characterName; // a character's name or its human id
     QString field;         // a character field ("money", "skill3" ...)
+    int fieldIndex = -1;   // character: the field in the shared character table
     uint32_t number = 0;   // character: the value, checked
-    bool numberFlag = false;  // character: the field is a trait or ability
     QString city, district;   // location: as written in the settings file
     bool on = false;          // location open / restriction allowed
     const char* restrictionVariable = nullptr;

@@ -20,6 +20,8 @@ constexpr Entry kStrings[] = {
     {57345, "Ready"},
     {57601, "Загрузить сейв\nЗагрузить"},
     {57603, "Сохранить изменения\nСохранить"},
+    {57643, "Отменить последнее изменение\nОтменить"},
+    {57644, "Повторить отменённое изменение\nПовторить"},
     {57664, "Display program information, version number and copyright\nAbout"},
     // Reasons given by the save layer; printf formats with the detail (%s) and a number (%u).
     {10100, "Файл не является сохранением игры: нет сигнатуры «ErSg»."},

@@ -1,11 +1,14 @@
 #include "apptestsupport.h"
 
 #include "dpers.h"
+#include "characterfields.h"
+#include "dsave.h"
 #include "dvar.h"
 #include "gametext.h"
 #include "rinifile.h"
 #include "samplegen/gamedata.h"
 #include "vesksaveeditorapp.h"
+#include "vesksaveeditordoc.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -54,6 +57,13 @@ samplegen::DemoOptions aryanEastOptions()
     return o;
 }
 
+void editSomething(CVeskSaveEditorDoc& document)
+{
+    dPers& pers = *document.save()->character(0);
+    document.setCharacterField(pers, cfMoney, characterFieldValue(pers, cfMoney) + 1);
+    document.endTyping();
+}
+
 QString qs(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -79,9 +89,8 @@ void FakePage::initialUpdate()
     log.events.push_back("init " + name);
 }
 
-FakeLocationPage::FakeLocationPage(PageLog& l, std::string n, dVarList& g, std::vector<std::string> m,
-                                   QWidget* parent)
-    : QWidget(parent), log(l), name(std::move(n)), globals(g), managed(std::move(m))
+FakeLocationPage::FakeLocationPage(PageLog& l, std::string n, QWidget* parent)
+    : QWidget(parent), log(l), name(std::move(n))
 {
     ++log.alive;
 }
@@ -96,27 +105,8 @@ void FakeLocationPage::initialUpdate()
     log.events.push_back("init " + name);
 }
 
-void FakeLocationPage::addManagedNames(rCollection& names) const
-{
-    for (const std::string& n : managed)
-        names.add(new rString(n.c_str()));
-}
-
-void FakeLocationPage::reload()
-{
-    log.events.push_back("reload " + name);
-}
-
-void FakeLocationPage::store()
-{
-    log.events.push_back("store " + name);
-    if (hasPending)
-        if (dVar* var = globals.find(storeTarget.c_str()))
-            var->setValue(pendingValue);
-}
-
-FakeVariablesPage::FakeVariablesPage(PageLog& l, std::string n, CPageHost& h, QWidget* parent)
-    : QWidget(parent), log(l), name(std::move(n)), host(h)
+FakeVariablesPage::FakeVariablesPage(PageLog& l, std::string n, CEditingDocument& d, QWidget* parent)
+    : QWidget(parent), log(l), name(std::move(n)), document(d)
 {
     ++log.alive;
 }
@@ -129,14 +119,6 @@ FakeVariablesPage::~FakeVariablesPage()
 void FakeVariablesPage::initialUpdate()
 {
     log.events.push_back("init " + name);
-}
-
-void FakeVariablesPage::refreshManagedNames(const rCollection& names)
-{
-    log.events.push_back("refresh " + name);
-    lastRefreshed.clear();
-    for (uint32_t i = 0; i < names.count(); ++i)
-        lastRefreshed << gameToQt(*static_cast<const rString*>(names.at(i)));
 }
 
 bool FakeVariablesPage::isCommandEnabled(Command command) const
@@ -152,27 +134,26 @@ void FakeVariablesPage::runCommand(Command command)
 CPageFactory FakePages::factory()
 {
     CPageFactory f;
-    f.pers = [this](dPers& pers, CPageHost&, QWidget* parent) -> CEditorPage* {
+    f.pers = [this](dPers& pers, CEditingDocument&, QWidget* parent) -> CEditorPage* {
         auto* page = new FakePage(log, "pers:" + gameToQt(pers.name).toStdString(), parent);
         this->pers.push_back(page);
         return page;
     };
-    f.restrictions = [this](dVarList& globals, CPageHost&, QWidget* parent) -> CLocationPage* {
-        auto* page = new FakeLocationPage(log, "restrictions", globals,
-                                          {"global_disabled_GLOBALMAP", "global_disabled_TRAVEL"}, parent);
+    f.restrictions = [this](dVarList&, CEditingDocument&, QWidget* parent) -> CEditorPage* {
+        auto* page = new FakeLocationPage(log, "restrictions", parent);
         locations.push_back(page);
         return page;
     };
-    f.city = [this](const rIniEntry& city, dVarList& globals, CPageHost&, QWidget* parent) -> CLocationPage* {
+    f.city = [this](const rIniEntry& city, dVarList&, CEditingDocument&, QWidget* parent) -> CEditorPage* {
         const std::string key = city.c_str();
         if (std::find(skipCities.begin(), skipCities.end(), key) != skipCities.end())
             return nullptr;
-        auto* page = new FakeLocationPage(log, "city:" + key, globals, {"city_" + key}, parent);
+        auto* page = new FakeLocationPage(log, "city:" + key, parent);
         locations.push_back(page);
         return page;
     };
-    f.variables = [this](dVarList&, CPageHost& host, QWidget* parent) -> CVariablesPage* {
-        auto* page = new FakeVariablesPage(log, variables.size() % 2 == 0 ? "globals" : "locals", host, parent);
+    f.variables = [this](dVarList&, CEditingDocument& document, QWidget* parent) -> CVariablesPage* {
+        auto* page = new FakeVariablesPage(log, variables.size() % 2 == 0 ? "globals" : "locals", document, parent);
         variables.push_back(page);
         return page;
     };

@@ -4,7 +4,6 @@
 // main window asks of them.
 #include "editorpage.h"
 #include "pagefactoryset.h"
-#include "rcollection.h"
 #include "samplegen/save.h"
 #include "scratchdir.h"
 
@@ -39,6 +38,11 @@ extern const char* const kAryanEastTitle;
 
 QString qs(const std::string& text);
 
+class CVeskSaveEditorDoc;
+// An edit through the document, as a page makes it: the first character's
+// money goes up by one.
+void editSomething(CVeskSaveEditorDoc& document);
+
 // What the fakes saw, in order ("build pers:Артём", "store city:NORCITY" ...).
 struct PageLog {
     std::vector<std::string> events;
@@ -57,40 +61,28 @@ public:
     std::string name;
 };
 
-class FakeLocationPage : public QWidget, public CLocationPage {
+class FakeLocationPage : public QWidget, public CEditorPage {
 public:
-    FakeLocationPage(PageLog& log, std::string name, dVarList& globals, std::vector<std::string> managed,
-                     QWidget* parent);
+    FakeLocationPage(PageLog& log, std::string name, QWidget* parent);
     ~FakeLocationPage() override;
     QWidget* widget() override { return this; }
     void initialUpdate() override;
-    void addManagedNames(rCollection& names) const override;
-    void reload() override;
-    // Writes pendingValue (when set) into the global variable storeTarget.
-    void store() override;
     PageLog& log;
     std::string name;
-    dVarList& globals;
-    std::vector<std::string> managed;
-    std::string storeTarget;
-    bool hasPending = false;
-    int32_t pendingValue = 0;
 };
 
 class FakeVariablesPage : public QWidget, public CVariablesPage {
 public:
-    FakeVariablesPage(PageLog& log, std::string name, CPageHost& host, QWidget* parent);
+    FakeVariablesPage(PageLog& log, std::string name, CEditingDocument& document, QWidget* parent);
     ~FakeVariablesPage() override;
     QWidget* widget() override { return this; }
     void initialUpdate() override;
-    void refreshManagedNames(const rCollection& names) override;
     bool isCommandEnabled(Command command) const override;
     void runCommand(Command command) override;
     PageLog& log;
     std::string name;
-    CPageHost& host;
+    CEditingDocument& document;
     std::vector<Command> enabled;
-    QStringList lastRefreshed;
 };
 
 // A factory of fakes. Cities listed in skipCities answer nullptr.

@@ -98,7 +98,7 @@ private slots:
         QVERIFY(frame->action(CMainFrame::idFileSave)->isEnabled());
         QVERIFY(messages.empty());
 
-        doc->markModified();
+        editSomething(*doc);
         QCOMPARE(doc->title(), QString::fromUtf8(kAryanEastTitle) + " *");
         QVERIFY(frame->windowTitle().startsWith(QString::fromUtf8(kAryanEastTitle) + " * - "));
     }
@@ -114,7 +114,7 @@ private slots:
     {
         QFETCH(QString, target);
         openOk(one);
-        doc->markModified();
+        editSomething(*doc);
         dSave* model = doc->save();
         const QString title = doc->title();
         const QString ownPath = doc->pathName();
@@ -149,7 +149,7 @@ private slots:
         dVar* var = doc->save()->globalVars.at(0);
         const std::string name = var->name.c_str();
         var->setValue(4242);
-        doc->markModified();
+        editSomething(*doc);
 
         frame->action(CMainFrame::idFileSave)->trigger();
         QVERIFY(messages.empty());
@@ -169,7 +169,7 @@ private slots:
         // A second save keeps only the state before it as the backup.
         const std::string afterFirst = readBytes(one);
         doc->save()->globalVars.find(name.c_str())->setValue(7);
-        doc->markModified();
+        editSomething(*doc);
         QVERIFY(doc->OnSaveDocument());
         QCOMPARE(readBytes(backup), afterFirst);
     }
@@ -189,11 +189,17 @@ private slots:
         openOk(one);
         const std::string original = readBytes(one);
         doc->save()->globalVars.at(0)->setValue(99);
-        doc->markModified();
+        editSomething(*doc);
 
+        const int index = doc->undoStack().index();
+        const int cleanIndex = doc->undoStack().cleanIndex();
         gFailingStep = step;
         setSaveFaultHook(failStep);
         QVERIFY(!doc->OnSaveDocument());
+        // The stack and its saved state stay as they were: undo still leads
+        // back to the state of the file on disk.
+        QCOMPARE(doc->undoStack().index(), index);
+        QCOMPARE(doc->undoStack().cleanIndex(), cleanIndex);
         QCOMPARE(int(messages.size()), 1);
         QCOMPARE(messages[0].text, appString(61205));
         QVERIFY(messages[0].text.startsWith(QStringLiteral("Либо программист, либо пользователь - растяпа.")));
@@ -201,6 +207,11 @@ private slots:
         QVERIFY(doc->IsModified());
         QVERIFY(doc->title().endsWith(" *"));
         QCOMPARE(readBytes(one), original);
+
+        doc->undo();
+        QVERIFY(!doc->IsModified());
+        doc->redo();
+        QVERIFY(doc->IsModified());
 
         // Once the fault is gone the same edit saves.
         setSaveFaultHook(nullptr);
@@ -226,7 +237,7 @@ private slots:
         openOk(one);
         const std::string original = readBytes(one);
         doc->save()->globalVars.at(0)->setValue(321);
-        doc->markModified();
+        editSomething(*doc);
         dSave* model = doc->save();
         answer = QMessageBox::StandardButton(reply);
 
@@ -247,7 +258,7 @@ private slots:
     {
         openOk(one);
         doc->save()->globalVars.at(0)->setValue(555);
-        doc->markModified();
+        editSomething(*doc);
         dSave* model = doc->save();
         QWidget* firstPage = frame->partyStrip()->widget(0);
 
@@ -306,7 +317,7 @@ private slots:
     void closingAsksAboutUnsavedEdits()
     {
         openOk(one);
-        doc->markModified();
+        editSomething(*doc);
         frame->show();
         answer = QMessageBox::Cancel;
         QVERIFY(!frame->close());
@@ -320,7 +331,7 @@ private slots:
     void newDocumentKeyLeavesTheSaveAlone()
     {
         openOk(one);
-        doc->markModified();
+        editSomething(*doc);
         QAction* newCommand = frame->action(CMainFrame::idFileNew);
         QCOMPARE(newCommand->shortcut(), QKeySequence(QKeySequence::New));
         newCommand->trigger();

@@ -1,11 +1,17 @@
 // The main window: bars and menus, building the pages of a save (order,
-// labels, rebuilds), keeping the location and variables pages in step on tab
-// changes and before a save, and the variable commands of the active page.
+// labels, rebuilds), pages that stay in step with each other through the
+// document, and the variable commands of the active page.
 #include "dsave.h"
 #include "dvar.h"
+#include "citypage.h"
+#include "locationbutton.h"
 #include "editorsuite.h"
+#include "modeltext.h"
+#include "reportctrl.h"
+#include "variablelistpage.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
@@ -90,6 +96,7 @@ private slots:
         QCOMPARE(bar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
         QCOMPARE(frame->toolBarArea(bar), Qt::TopToolBarArea);
         const QList<int> layout{CMainFrame::idFileOpen, CMainFrame::idFileSave, 0,
+                                CMainFrame::idEditUndo, CMainFrame::idEditRedo, 0,
                                 CMainFrame::idAddVariable, CMainFrame::idDeleteVariable, 0,
                                 CMainFrame::idExportVariables, CMainFrame::idFindVariable, 0,
                                 CMainFrame::idAppAbout};
@@ -106,6 +113,8 @@ private slots:
         struct Texts { int id; const char* tip; const char* prompt; };
         for (const Texts& t : {Texts{CMainFrame::idFileOpen, "Загрузить", "Загрузить сейв"},
                                Texts{CMainFrame::idFileSave, "Сохранить", "Сохранить изменения"},
+                               Texts{CMainFrame::idEditUndo, "Отменить", "Отменить последнее изменение"},
+                               Texts{CMainFrame::idEditRedo, "Повторить", "Повторить отменённое изменение"},
                                Texts{CMainFrame::idAddVariable, "Добавить", "Добавить переменную"},
                                Texts{CMainFrame::idDeleteVariable, "Удалить", "Удалить переменную"},
                                Texts{CMainFrame::idExportVariables, "Экспорт", "Экспорт списка переменных"},
@@ -118,11 +127,19 @@ private slots:
         QCOMPARE(frame->action(CMainFrame::idFileOpen)->shortcut(), QKeySequence(QKeySequence::Open));
         QCOMPARE(frame->action(CMainFrame::idFileSave)->shortcut(), QKeySequence(QKeySequence::Save));
         QCOMPARE(frame->action(CMainFrame::idFindVariable)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(frame->action(CMainFrame::idEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(frame->action(CMainFrame::idEditRedo)->shortcuts(),
+                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+        QCOMPARE(frame->action(CMainFrame::idDeleteVariable)->shortcut(), QKeySequence(QKeySequence::Delete));
+        QVERIFY(!frame->action(CMainFrame::idEditUndo)->isEnabled());
+        QVERIFY(!frame->action(CMainFrame::idEditRedo)->isEnabled());
 
         QStringList menus;
         for (QAction* a : frame->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&File", "&View", "&Help"}));
+        QCOMPARE(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+        QCOMPARE(frame->editMenu()->actions(),
+                 (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo)}));
 
         QCOMPARE(tabLabels(frame->outerStrip()), (QStringList{"Партия", "Локации", "Переменные"}));
         for (int i = 0; i < 3; ++i)
@@ -148,14 +165,6 @@ private slots:
         // Every page was shown its part of the model once, after the build.
         for (const char* name : {"pers:Артём", "restrictions", "city:NORCITY", "globals", "locals"})
             QCOMPARE(pages->log.count(std::string("init ") + name), 1);
-
-        // The managed names of the restrictions page, then of every city.
-        const rCollection& names = frame->managedNames();
-        QCOMPARE(int(names.count()), 2 + 7);
-        QCOMPARE(QString::fromLatin1(static_cast<const rString*>(names.at(0))->c_str()),
-                 QStringLiteral("global_disabled_GLOBALMAP"));
-        QCOMPARE(QString::fromLatin1(static_cast<const rString*>(names.at(2))->c_str()),
-                 QStringLiteral("city_ARYANTOWN"));
     }
 
     void aCityWithoutAPageLeavesNoTab()
@@ -183,7 +192,6 @@ private slots:
         QCOMPARE(frame->locationsStrip()->count(), 8);
         QCOMPARE(frame->variablesStrip()->count(), 2);
         QCOMPARE(pages->log.alive, 2 + 8 + 2);  // the old pages are gone
-        QCOMPARE(int(frame->managedNames().count()), 9);
         for (const QPointer<QWidget>& page : old)
             QVERIFY(page.isNull());
         QVERIFY(doc->hasSave());
@@ -205,91 +213,79 @@ private slots:
         QVERIFY(plainDoc.OnSaveDocument());
     }
 
-    // A location variable changed on the variables page stays changed when
-    // the user moves on and saves: the location pages, stored when the tab
-    // was entered, must not write their older state over it.
-    void variablesPageEditsOfLocationVariablesAreKept()
+    // An edit on the variables page of a variable that a city page shows
+    // reaches the city page at once, and the other way round; moving between
+    // the tabs and saving writes nothing of its own.
+    void variablesAndCityPagesShowEachOthersEdits()
     {
         CVeskSaveEditorDoc plainDoc;
         CVeskDocManager plainManager(plainDoc, qs(dir->path()));
         CMainFrame plain;
         plain.attach(plainDoc, plainManager);
         QVERIFY(plainManager.OpenDocumentFile(qs(one)));
-        plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
-        plain.outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
-        // The last managed name belongs to a city page; the store on entering
-        // the variables tab made sure the variable exists.
-        const auto* name = static_cast<const rString*>(plain.managedNames().at(plain.managedNames().count() - 1));
-        dVar* var = plainDoc.save()->globalVars.find(name->c_str());
-        QVERIFY(var);
-        const int32_t edited = var->value == 0 ? 1 : 0;
-        // What the page's value edit does.
-        var->setValue(edited);
-        plainDoc.markModified();
+        auto* city = qobject_cast<CCityPage*>(plain.locationsStrip()->widget(5));  // NORCITY
+        auto* globals = qobject_cast<CVariableListPage*>(plain.variablesStrip()->widget(0));
+        QVERIFY(city && globals);
+        dVarList& list = plainDoc.save()->globalVars;
+        const CCityPage::Location& district = city->locations().at(0);
+        const bool wasOpen = district.button->isChecked();
 
-        plain.variablesStrip()->setCurrentIndex(1);
+        // The city page first: the click creates or changes the variable, and
+        // the variables page has its row at once.
+        plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
+        plain.locationsStrip()->setCurrentIndex(5);
+        district.button->click();
+        dVar* var = list.find(district.variableName.c_str());
+        QVERIFY(var);
+        CReportCtrl& ctrl = globals->GetReportCtrl();
+        auto valueShown = [&] {
+            for (int item = 0; item < ctrl.GetItemCount(); ++item)
+                if (ctrl.GetItemData(item) == quintptr(var))
+                    return ctrl.GetItemText(item, 2);
+            return QStringLiteral("<no row>");
+        };
+        QCOMPARE(valueShown(), wasOpen ? QStringLiteral("1") : QStringLiteral("0"));
+
+        // Then the variables page: the city button follows at once.
+        plain.outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
+        int row = -1;
+        for (int r = 0; r < ctrl.GetRowCount(); ++r)
+            if (ctrl.GetItemData(ctrl.GetItemFromRow(r)) == quintptr(var))
+                row = r;
+        QVERIFY(row >= 0);
+        QVERIFY(ctrl.EditCell(row, ctrl.ColumnToPosition(2), RVK_MOUSE));
+        auto* editor = qobject_cast<QLineEdit*>(ctrl.GetEditor());
+        QVERIFY(editor);
+        editor->setText(wasOpen ? QStringLiteral("0") : QStringLiteral("1"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCOMPARE(district.button->isChecked(), wasOpen);
+        QCOMPARE(var->value, wasOpen ? 0 : 1);
+
+        // Tab changes and the save keep that value.
+        plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
         plain.outerStrip()->setCurrentIndex(CMainFrame::partyTab);
         QVERIFY(plainDoc.OnSaveDocument());
         CVeskSaveEditorDoc reread;
         QVERIFY(reread.OnOpenDocument(qs(one)));
-        QCOMPARE(reread.save()->globalVars.find(name->c_str())->value, edited);
-
-        // And the city page shows the edited state when it is shown again.
-        plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
-        QCOMPARE(plainDoc.save()->globalVars.find(name->c_str())->value, edited);
+        QCOMPARE(reread.save()->globalVars.find(district.variableName.c_str())->value, wasOpen ? 0 : 1);
     }
 
-    void tabChangesStoreAndRefreshThePages()
+    void tabChangesOnlyPickTheActivePage()
     {
         openOne();
+        const std::string before = modelText(*doc->save());
         frame->outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
-        QCOMPARE(pages->log.count("store restrictions"), 1);
-        QCOMPARE(pages->log.count("store city:SHIPCAVE"), 1);
-        QCOMPARE(events().back(), std::string("reload restrictions"));
         QCOMPARE(frame->activePage(), static_cast<CEditorPage*>(pages->locations.at(0)));
-
-        pages->log.clear();
-        frame->locationsStrip()->setCurrentIndex(5);  // NORCITY
-        QCOMPARE(pages->log.count("store restrictions"), 1);
-        QCOMPARE(pages->log.count("store city:NORCITY"), 1);
-        QCOMPARE(pages->log.count("reload city:NORCITY"), 1);
-        // The page is stored before it is read again.
-        QCOMPARE(events().back(), std::string("reload city:NORCITY"));
-
-        pages->log.clear();
+        frame->locationsStrip()->setCurrentIndex(5);
+        QCOMPARE(frame->activePage(), static_cast<CEditorPage*>(pages->locations.at(5)));
         frame->outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
-        QCOMPARE(pages->log.count("store city:NORCITY"), 1);
-        QCOMPARE(events().back(), std::string("refresh globals"));
-        QCOMPARE(globalsPage()->lastRefreshed.size(), 9);
-        QVERIFY(globalsPage()->lastRefreshed.contains("city_NORCITY"));
-
-        pages->log.clear();
         frame->variablesStrip()->setCurrentIndex(1);
-        QCOMPARE(events().back(), std::string("refresh locals"));
-
-        pages->log.clear();
+        QCOMPARE(frame->activePage(), static_cast<CEditorPage*>(pages->variables.at(1)));
         frame->outerStrip()->setCurrentIndex(CMainFrame::partyTab);
-        QCOMPARE(pages->log.count("store restrictions"), 1);
         QCOMPARE(frame->activePage(), static_cast<CEditorPage*>(pages->pers.at(0)));
-    }
-
-    void savingStoresTheLocationPagesFirst()
-    {
-        openOne();
-        frame->outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
-        // A change that only the page knows, not yet in the model.
-        dVar* target = doc->save()->globalVars.at(0);
-        const std::string name = target->name.c_str();
-        FakeLocationPage* restrictions = pages->locations.at(0);
-        restrictions->storeTarget = name;
-        restrictions->hasPending = true;
-        restrictions->pendingValue = target->value + 17;
-        doc->markModified();
-
-        QVERIFY(doc->OnSaveDocument());
-        CVeskSaveEditorDoc reread;
-        QVERIFY(reread.OnOpenDocument(qs(one)));
-        QCOMPARE(reread.save()->globalVars.find(name.c_str())->value, restrictions->pendingValue);
+        QVERIFY(events().empty());
+        QCOMPARE(modelText(*doc->save()), before);
+        QVERIFY(!doc->IsModified());
     }
 
     void variableCommandsFollowTheActivePage()
@@ -313,7 +309,7 @@ private slots:
 
         // The page reports a new state (a row selected): the commands follow.
         globalsPage()->enabled.push_back(CVariablesPage::deleteVariable);
-        globalsPage()->host.commandStateChanged();
+        globalsPage()->document.announceCommandState();
         QVERIFY(frame->action(CMainFrame::idDeleteVariable)->isEnabled());
 
         // Ctrl+F reaches the find command of the active page.
@@ -331,7 +327,7 @@ private slots:
     void pageEditsMarkTheDocument()
     {
         openOne();
-        globalsPage()->host.markModified();
+        editSomething(*doc);
         QVERIFY(doc->IsModified());
         QVERIFY(frame->windowTitle().contains(" * - VeskSaveEditor"));
     }

@@ -6,7 +6,7 @@
 #include "dvar.h"
 #include "mainframe.h"
 #include "reportctrl.h"
-#include "soattxview.h"
+#include "variablelistpage.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
 
@@ -43,11 +43,11 @@ class PendingEditTest : public QObject {
         if (!QTest::qWaitForWindowActive(frame.get()))
             return nullptr;
         frame->outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
-        auto* page = dynamic_cast<CSoattxView*>(frame->activeVariablesPage());
+        auto* page = dynamic_cast<CVariableListPage*>(frame->activeVariablesPage());
         if (!page)
             return nullptr;
         CReportCtrl& ctrl = page->GetReportCtrl();
-        if (!ctrl.EditCell(0, ctrl.ColumnToPosition(CSoattxView::nameColumn), RVK_MOUSE))
+        if (!ctrl.EditCell(0, ctrl.ColumnToPosition(CVariableListPage::nameColumn), RVK_MOUSE))
             return nullptr;
         auto* edit = qobject_cast<QLineEdit*>(ctrl.GetEditor());
         if (!edit)

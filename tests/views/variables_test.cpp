@@ -1,5 +1,6 @@
 // The variables page on generated saves: editing cells, Add, Delete, Find,
-// Export, the managed names, and an edited list saved and read back.
+// Export, rows that follow edits made elsewhere, undo and redo of every kind
+// of edit, and an edited list saved and read back.
 #include "dsave.h"
 #include "finddlg.h"
 #include "gametext.h"
@@ -9,7 +10,9 @@
 #include "samplegen/save.h"
 #include "savefile.h"
 #include "scratchdir.h"
-#include "soattxview.h"
+#include "variablelistpage.h"
+#include "testdocument.h"
+#include "variablelistpage.h"
 #include "variablesui.h"
 
 #include <QComboBox>
@@ -50,12 +53,6 @@ struct FakeUi : CVariablesUi {
     QStringList offered;
 };
 
-struct FakeHost : CPageHost {
-    int modified = 0;
-    int stateChanges = 0;
-    void markModified() override { ++modified; }
-    void commandStateChanged() override { ++stateChanges; }
-};
 
 // The generator takes Windows-1251 text; the tests write UTF-8.
 std::string game(const char* utf8)
@@ -92,7 +89,7 @@ struct PageFixture {
         save = load(path);
         if (!save)
             return;
-        page = std::make_unique<CSoattxView>(save->globalVars, host);
+        page = std::make_unique<CVariableListPage>(save->globalVars, host);
         page->SetUi(&ui);
         page->resize(800, 400);
         page->show();
@@ -154,8 +151,8 @@ struct PageFixture {
     std::string path;
     std::unique_ptr<dSave> save;
     FakeUi ui;
-    FakeHost host;
-    std::unique_ptr<CSoattxView> page;
+    TestDocument host;
+    std::unique_ptr<CVariableListPage> page;
     CReportCtrl* ctrl = nullptr;
 };
 
@@ -189,7 +186,11 @@ private slots:
     void exportWritesListOrderWhateverTheDisplay();
     void exportFailureIsReported();
     void headerSortIgnoresCaseAndSortsValuesAsText();
-    void managedNamesRefreshRows();
+    void rowsFollowEditsMadeElsewhere();
+    void everyEditUndoesAndRedoes_data();
+    void everyEditUndoesAndRedoes();
+    void deleteUndoBringsTheSameVariableBack();
+    void undoWhileTypingInACell();
     void focusSelectsTheFirstRow();
     void editsSaveAndReadBack();
 };
@@ -209,7 +210,7 @@ void VariablesPageTest::fillsThreeColumnsInListOrder()
     QCOMPARE(f.ctrl->GetColumnWidth(2), 250);
     QCOMPARE(f.ctrl->GetStyle(), uint32_t(0x1033));
     QCOMPARE(f.ctrl->GetFlatHeader()->TipTextAt(10), QStringLiteral("Sort by: Имя"));
-    QCOMPARE(f.host.modified, 0);
+    QCOMPARE(f.host.commands(), 0);
 }
 
 void VariablesPageTest::emptyListAddsFirstNameAndDisablesTheRest()
@@ -225,7 +226,7 @@ void VariablesPageTest::emptyListAddsFirstNameAndDisablesTheRest()
     QCOMPARE(f.cell("new_variable_0001", 2), QString(""));
     QCOMPARE(f.ctrl->GetFirstSelectedItem(), 0);
     QVERIFY(!f.ctrl->GetEditor());
-    QCOMPARE(f.host.modified, 1);
+    QCOMPARE(f.host.commands(), 1);
     QVERIFY(f.var("new_variable_0001"));
     // The empty value still opens the editor: it is a text of length 0.
     QVERIFY(f.ctrl->EditCell(0, 2, RVK_MOUSE));
@@ -237,7 +238,7 @@ void VariablesPageTest::addDoesNothingWhenAllNamesAreTaken()
     f.page->runCommand(CVariablesPage::addVariable);
     QCOMPARE(f.ctrl->GetItemCount(), 3);
     QCOMPARE(f.save->globalVars.count(), 3u);
-    QCOMPARE(f.host.modified, 0);
+    QCOMPARE(f.host.commands(), 0);
 }
 
 void VariablesPageTest::addInsertsAfterTheSelection()
@@ -264,7 +265,7 @@ void VariablesPageTest::deleteSelectsTheNextRow()
     f.page->runCommand(CVariablesPage::deleteVariable);
     QCOMPARE(f.ctrl->GetItemCount(), 0);
     QCOMPARE(f.save->globalVars.count(), 0u);
-    QCOMPARE(f.host.modified, 3);
+    QCOMPARE(f.host.commands(), 3);
     QVERIFY(!f.page->isCommandEnabled(CVariablesPage::deleteVariable));
 }
 
@@ -289,7 +290,7 @@ void VariablesPageTest::rename()
     f.edit("abc", 0, typed);
     QCOMPARE(f.ctrl->GetItemText(0, 0), shown);
     QCOMPARE(gameToQt(abc->name), shown);
-    QCOMPARE(f.host.modified, modified);
+    QCOMPARE(f.host.commands(), modified);
     QVERIFY(f.ui.messages.isEmpty());
     rString game;
     QVERIFY(qtToGame(shown, game));
@@ -315,7 +316,7 @@ void VariablesPageTest::renameRefusals()
     f.edit("abc", 0, typed);
     QCOMPARE(f.cell("abc", 0), QStringLiteral("abc"));
     QVERIFY(f.var("abc"));
-    QCOMPARE(f.host.modified, 0);
+    QCOMPARE(f.host.commands(), 0);
     QCOMPARE(f.ui.messages.size(), 1);
     QCOMPARE(int(f.ui.messages[0].icon), icon);
     QVERIFY2(f.ui.messages[0].text.contains(message), qPrintable(f.ui.messages[0].text));
@@ -343,7 +344,7 @@ void VariablesPageTest::numberValue()
     QCOMPARE(f.cell("n", 2), shown);
     QCOMPARE(QString::number(f.var("n")->value), shown);
     QCOMPARE(f.ui.beeps, beeps);
-    QCOMPARE(f.host.modified, beeps ? 0 : 1);
+    QCOMPARE(f.host.commands(), beeps ? 0 : 1);
 }
 
 void VariablesPageTest::stringValueTooLong()
@@ -354,7 +355,7 @@ void VariablesPageTest::stringValueTooLong()
     QCOMPARE(f.ui.messages.size(), 1);
     f.edit("s", 2, QStringLiteral("новое"));
     QCOMPARE(gameToQt(f.var("s")->valueText), QStringLiteral("новое"));
-    QCOMPARE(f.host.modified, 1);
+    QCOMPARE(f.host.commands(), 1);
 }
 
 void VariablesPageTest::typeSwitch()
@@ -369,10 +370,10 @@ void VariablesPageTest::typeSwitch()
     QCOMPARE(f.cell("n", 1), kString);
     QCOMPARE(f.cell("n", 2), QStringLiteral("5"));
     QVERIFY(!f.var("n")->isNumber());
-    QCOMPARE(f.host.modified, 2);
+    QCOMPARE(f.host.commands(), 2);
     // Choosing the same type again changes nothing.
     f.edit("n", 1, kString);
-    QCOMPARE(f.host.modified, 2);
+    QCOMPARE(f.host.commands(), 2);
 }
 
 void VariablesPageTest::escapeChangesNothing_data()
@@ -395,7 +396,7 @@ void VariablesPageTest::escapeChangesNothing()
     QCOMPARE(f.cell("n", 1), kNumber);
     QCOMPARE(f.cell("n", 2), QStringLiteral("7"));
     QVERIFY(f.var("n")->isNumber());
-    QCOMPARE(f.host.modified, 0);
+    QCOMPARE(f.host.commands(), 0);
     for (Command c : {CVariablesPage::addVariable, CVariablesPage::deleteVariable, CVariablesPage::findVariable,
                       CVariablesPage::exportVariables})
         QVERIFY(f.page->isCommandEnabled(c));
@@ -485,7 +486,7 @@ void VariablesPageTest::exportWritesListOrderWhateverTheDisplay()
                                  "\xE2\t\xD1\xF2\xF0\xEE\xEA\xE0\t\xF2\xE5\xEA\xF1\xF2\r\n";
     QCOMPARE(readBytes(f.dir.file("list.txt")), expected);
     QVERIFY(f.ui.messages.isEmpty());
-    QCOMPARE(f.host.modified, 0);
+    QCOMPARE(f.host.commands(), 0);
 }
 
 void VariablesPageTest::exportFailureIsReported()
@@ -510,23 +511,124 @@ void VariablesPageTest::headerSortIgnoresCaseAndSortsValuesAsText()
     QCOMPARE(f.names(), QStringList({"А_первый", "в_третий", "б_второй"}));  // "10" < "100" < "9"
 }
 
-void VariablesPageTest::managedNamesRefreshRows()
+// A city page or an undo changes the list through the same document: the
+// rows follow at once, without a refresh of their own.
+void VariablesPageTest::rowsFollowEditsMadeElsewhere()
 {
     PageFixture f({number("a_shown", 0), number("z_last", 1)});
-    // A location page changes a shown variable and adds two the page has no
-    // row for (as after the list was filled).
-    f.var("a_shown")->setValue(1);
-    QVERIFY(f.save->globalVars.insert(new dVar("m_set", dVar::number, "1")));
-    QVERIFY(f.save->globalVars.insert(new dVar("m_zero", dVar::number, "0")));
-    rCollection names;
-    for (const char* n : {"a_shown", "m_set", "m_zero", "not_in_list"})
-        names.add(new rString(n));
-    f.page->refreshManagedNames(names);
-    QCOMPARE(f.names(), QStringList({"m_set", "a_shown", "z_last"}));
+    QVERIFY(f.host.setVariableValue(f.save->globalVars, *f.var("a_shown"), rString("1")).changed());
     QCOMPARE(f.cell("a_shown", 2), QStringLiteral("1"));
     QCOMPARE(f.cell("a_shown", 1), kNumber);
-    QCOMPARE(f.ctrl->GetItemData(0), quintptr(f.var("m_set")));
-    QCOMPARE(f.host.modified, 0);
+    f.host.setLocationOpen(f.save->globalVars, rString("m_new"), false, QString());
+    QVERIFY(f.names().contains("m_new"));
+    QCOMPARE(f.cell("m_new", 2), QStringLiteral("1"));
+    QCOMPARE(f.ctrl->GetItemData(f.ctrl->GetItemFromRow(f.rowOf("m_new"))), quintptr(f.var("m_new")));
+    f.host.undo();
+    QCOMPARE(f.names(), QStringList({"a_shown", "z_last"}));
+    QVERIFY(!f.var("m_new"));
+}
+
+// Each kind of edit made on the page: done, undone and redone, the row and
+// the model agree at every step.
+void VariablesPageTest::everyEditUndoesAndRedoes_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QStringList>("after");    // name|type|value rows, in row order
+    QTest::addColumn<QString>("undoText");
+    const QStringList before{"a|Число|5", "b|Строка|17"};
+    QTest::newRow("value") << "value a 42" << QStringList{"a|Число|42", "b|Строка|17"} << "a: 5 → 42";
+    QTest::newRow("rename") << "name a c" << QStringList{"c|Число|5", "b|Строка|17"} << "Переименование: a → c";
+    QTest::newRow("type") << "type b Число" << QStringList{"a|Число|5", "b|Число|17"} << "b: тип Строка → Число";
+    QTest::newRow("add") << "add" << QStringList{"a|Число|5", "new_variable_0001|Строка|", "b|Строка|17"}
+                         << "Новая переменная new_variable_0001";
+    QTest::newRow("delete") << "delete" << QStringList{"b|Строка|17"} << "Удаление переменной a";
+}
+
+void VariablesPageTest::everyEditUndoesAndRedoes()
+{
+    QFETCH(QString, edit);
+    QFETCH(QStringList, after);
+    QFETCH(QString, undoText);
+    PageFixture f({number("a", 5), text("b", "17")});
+    auto rows = [&] {
+        QStringList out;
+        for (int r = 0; r < f.ctrl->GetRowCount(); ++r) {
+            const int item = f.ctrl->GetItemFromRow(r);
+            out << QStringLiteral("%1|%2|%3").arg(f.ctrl->GetItemText(item, 0), f.ctrl->GetItemText(item, 1),
+                                                  f.ctrl->GetItemText(item, 2));
+            // Every row shows its own variable, as the model has it.
+            const auto* var = reinterpret_cast<const dVar*>(f.ctrl->GetItemData(item));
+            if (!var || f.save->globalVars.indexOf(var) < 0 || gameToQt(var->name) != f.ctrl->GetItemText(item, 0)
+                || gameToQt(var->valueText) != f.ctrl->GetItemText(item, 2))
+                out << "<row and model differ>";
+        }
+        return out;
+    };
+    const QStringList before = rows();
+    const QStringList words = edit.split(' ');
+    f.ctrl->SelectItem(0, false);
+    if (words[0] == "value")
+        f.edit(qPrintable(words[1]), 2, words[2]);
+    else if (words[0] == "name")
+        f.edit(qPrintable(words[1]), 0, words[2]);
+    else if (words[0] == "type")
+        f.edit(qPrintable(words[1]), 1, words[2]);
+    else if (words[0] == "add")
+        f.page->runCommand(CVariablesPage::addVariable);
+    else
+        f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(rows(), after);
+    QCOMPARE(f.host.undoStack().undoText(), undoText);
+    QVERIFY(f.host.isModified());
+
+    f.host.undo();
+    QCOMPARE(rows(), before);
+    QVERIFY(!f.host.isModified());
+    QCOMPARE(f.save->globalVars.count(), 2u);
+    QCOMPARE(f.var("a")->value, 5);
+    QCOMPARE(f.var("b")->kind, uint32_t(dVar::string));
+
+    f.host.redo();
+    QCOMPARE(rows(), after);
+    f.host.undo();
+    QCOMPARE(rows(), before);
+}
+
+void VariablesPageTest::deleteUndoBringsTheSameVariableBack()
+{
+    PageFixture f({number("a", 1), number("b", 2), number("c", 3)});
+    dVar* b = f.var("b");
+    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(1), false);
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(f.names(), QStringList({"a", "c"}));
+    f.host.undo();
+    // The same variable comes back to its row, selected.
+    QCOMPARE(f.names(), QStringList({"a", "b", "c"}));
+    QCOMPARE(f.var("b"), b);
+    QCOMPARE(f.ctrl->GetItemData(f.ctrl->GetFirstSelectedItem()), quintptr(b));
+    f.host.redo();
+    QVERIFY(!f.var("b"));
+    QCOMPARE(f.names(), QStringList({"a", "c"}));
+}
+
+// Undo while a cell editor is still open: the typed text becomes a command
+// first, and that command is what the undo takes back.
+void VariablesPageTest::undoWhileTypingInACell()
+{
+    PageFixture f({number("a", 1), text("b", "x")});
+    QVERIFY(f.host.setVariableValue(f.save->globalVars, *f.var("a"), rString("2")).changed());
+    QVERIFY(f.ctrl->EditCell(f.rowOf("b"), f.ctrl->ColumnToPosition(2), RVK_MOUSE));
+    auto* line = qobject_cast<QLineEdit*>(f.ctrl->GetEditor());
+    QVERIFY(line);
+    line->setText(QStringLiteral("typed"));
+    f.host.undo();
+    QVERIFY(!f.ctrl->GetEditor());
+    QCOMPARE(f.cell("b", 2), QStringLiteral("x"));
+    QCOMPARE(gameToQt(f.var("b")->valueText), QStringLiteral("x"));
+    QCOMPARE(f.var("a")->value, 2);  // the earlier edit stays
+    f.host.redo();
+    QCOMPARE(f.cell("b", 2), QStringLiteral("typed"));
+    QCOMPARE(f.host.commands(), 2);
 }
 
 void VariablesPageTest::focusSelectsTheFirstRow()
@@ -550,7 +652,7 @@ void VariablesPageTest::editsSaveAndReadBack()
     f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("gone")), false);
     f.page->runCommand(CVariablesPage::deleteVariable);
     f.page->runCommand(CVariablesPage::addVariable);
-    QCOMPARE(f.host.modified, 5);
+    QCOMPARE(f.host.commands(), 5);
     QVERIFY(saveToFile(*f.save, rPath(f.path.c_str())));
 
     std::unique_ptr<dSave> back = PageFixture::load(f.path);

@@ -1,34 +1,37 @@
 #pragma once
-// CSoattxView: one script-variable list of the loaded save as a three-column
-// report ("Имя", "Тип", "Значение") whose cells are edited in place, with
-// Add, Delete, Find and Export. Every accepted change goes straight into the
-// list and marks the document modified.
+// CVariableListPage: one script-variable list of the loaded save as a
+// three-column report ("Имя", "Тип", "Значение") whose cells are edited in
+// place, with Add, Delete, Find and Export. Every accepted change is a
+// command of the document; the rows follow the document's announcements, so
+// that an edit made elsewhere (a city page, an undo) shows at once.
 #include "editorpage.h"
 #include "reportview.h"
 #include "rstring.h"
 
+#include <QHash>
+
+class CEditingDocument;
 class dVar;
 class dVarList;
 class CVariablesUi;
 
-class CSoattxView : public CReportView, public CVariablesPage {
+class CVariableListPage : public CReportView, public CVariablesPage {
     Q_OBJECT
 public:
     static constexpr uint32_t kStyle = RVS_SINGLESELECT | RVS_SHOWSELALWAYS | RVS_SHOWHGRID | RVS_SHOWVGRID
                                        | RVS_FOCUSSUBITEMS;
     enum Column { nameColumn = 0, typeColumn = 1, valueColumn = 2 };
 
-    CSoattxView(dVarList& variables, CPageHost& host, QWidget* parent = nullptr);
+    CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent = nullptr);
 
     // CEditorPage / CVariablesPage.
     QWidget* widget() override { return this; }
     void initialUpdate() override { InitialUpdate(); }
-    void refreshManagedNames(const rCollection& names) override { RefreshManagedNames(names); }
     bool isCommandEnabled(Command command) const override;
     void runCommand(Command command) override;
     void commitEdit() override;
+    bool hasPendingEdit() const override { return m_editing; }
 
-    void RefreshManagedNames(const rCollection& names);
     // Rebuilds the rows from the list.
     void Fill();
     void Add();
@@ -52,7 +55,11 @@ private:
     int beginEdit(ReportNotify& record);
     void endEdit(const ReportNotify& record);
     int insertRow(int index, dVar* var);
-    void modified();
+    // The item that shows var, or -1.
+    int itemOf(const dVar* var) const;
+    void variableChanged(dVarList* list, dVar* var);
+    void variableInserted(dVarList* list, dVar* var);
+    void variableRemoved(dVarList* list, dVar* var);
     void stateChanged();
     // Converts typed text for the model; false (after telling the user) when
     // Windows-1251 cannot hold it.
@@ -60,9 +67,12 @@ private:
     void tooLong(const rString& text);
 
     dVarList& m_list;
-    CPageHost& m_host;
+    CEditingDocument& m_document;
     CVariablesUi* m_ui;
     bool m_initialised = false;
     bool m_editing = false;
     rString m_lastSearch;
+    // Where the rows of removed variables stood, so that an undo puts them
+    // back in their place.
+    QHash<const dVar*, int> m_removedAt;
 };

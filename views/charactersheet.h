@@ -1,32 +1,34 @@
 #pragma once
-// CPersView: the character sheet of one character on the "Партия" tab. It
+// CCharacterSheet: the character sheet of one character on the "Партия" tab. It
 // edits money, level, experience, points, attributes, skills, traits and
-// abilities of one dPers in place, on every keystroke and click, and shows
-// beside them the effective values that follow from them.
+// abilities of one dPers through the document, on every keystroke and click
+// (the keystrokes of one field merging into one command), and shows beside
+// them the effective values that follow from them.
 #include "dpers.h"
 #include "editorpage.h"
-#include "persfields.h"
+#include "charactersheetlabels.h"
 
 #include <QScrollArea>
 
 #include <functional>
 #include <vector>
 
+class CEditingDocument;
 class CNumberField;
 class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 
-class CPersView : public QScrollArea, public CEditorPage {
+class CCharacterSheet : public QScrollArea, public CEditorPage {
     Q_OBJECT
 public:
     // Shows a message about a rejected entry; a message box unless replaced.
     using MessageSink = std::function<void(QWidget* parent, const QString& text)>;
     static const QString kInvalidNumberMessage;
 
-    CPersView(dPers& pers, CPageHost& host, QWidget* parent = nullptr);
-    ~CPersView() override;
+    CCharacterSheet(dPers& pers, CEditingDocument& document, QWidget* parent = nullptr);
+    ~CCharacterSheet() override;
 
     QWidget* widget() override { return this; }
     // Fills the sheet from the character; only after this do edits count.
@@ -49,11 +51,11 @@ public:
 private:
     struct NumberBinding {
         CNumberField* edit;
-        int32_t* field;
+        int field;  // CharacterField
     };
     struct FlagBinding {
         QCheckBox* box;
-        uint8_t* flag;
+        int field;
     };
 
     void addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
@@ -63,19 +65,21 @@ private:
     void buildSkills(QGridLayout* body);
     void buildTraits(QGridLayout* body);
     void buildAbilities(QGridLayout* body);
-    CNumberField* bindNumber(bool steppable, int32_t& field);
-    QCheckBox* bindFlag(const QString& label, uint8_t& flag);
+    CNumberField* bindNumber(bool steppable, int field);
+    QCheckBox* bindFlag(const QString& label, int field);
     QLineEdit* addEffectiveField();
 
     void fill();
     void showEffective();
+    // The document changed a field of this character.
+    void characterChanged(dPers* pers, int field);
     void numberEdited(const NumberBinding& binding);
     void numberFinished(const NumberBinding& binding);
     void flagClicked(const FlagBinding& binding);
     void rejectEntry(const NumberBinding& binding);
 
     dPers& pers_;
-    CPageHost& host_;
+    CEditingDocument& document_;
     MessageSink message_;
     // False until the sheet was filled: filling is not an edit.
     bool initialised_ = false;

@@ -1,9 +1,10 @@
-#include "persview.h"
+#include "charactersheet.h"
 
+#include "editingdocument.h"
 #include "effective.h"
 #include "numberfield.h"
 #include "pagefactory.h"
-#include "persfields.h"
+#include "charactersheetlabels.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -29,11 +30,11 @@ void showInvalidNumber(QWidget* parent, const QString& text)
 }
 } // namespace
 
-const QString CPersView::kInvalidNumberMessage =
+const QString CCharacterSheet::kInvalidNumberMessage =
     QStringLiteral("Введите целое число от 0 до 4294967295. Прежнее значение восстановлено.");
 
-CPersView::CPersView(dPers& pers, CPageHost& host, QWidget* parent)
-    : QScrollArea(parent), pers_(pers), host_(host), message_(showInvalidNumber)
+CCharacterSheet::CCharacterSheet(dPers& pers, CEditingDocument& document, QWidget* parent)
+    : QScrollArea(parent), pers_(pers), document_(document), message_(showInvalidNumber)
 {
     auto* content = new QWidget;
     auto* sheet = new QGridLayout(content);
@@ -56,9 +57,10 @@ CPersView::CPersView(dPers& pers, CPageHost& host, QWidget* parent)
     setWidget(content);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
+    connect(&document_, &CEditingDocument::characterChanged, this, &CCharacterSheet::characterChanged);
 }
 
-CPersView::~CPersView()
+CCharacterSheet::~CCharacterSheet()
 {
     // Destroying a focused edit reports the end of its editing; the sheet
     // must not act on that any more.
@@ -66,7 +68,7 @@ CPersView::~CPersView()
     delete takeWidget();
 }
 
-void CPersView::addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
+void CCharacterSheet::addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
                              QGridLayout*& body)
 {
     auto* group = new QWidget;
@@ -87,26 +89,26 @@ void CPersView::addGroup(QGridLayout* sheet, const QString& title, int row, int 
     sheet->addWidget(group, row, column, 1, columnSpan, Qt::AlignTop);
 }
 
-CNumberField* CPersView::bindNumber(bool steppable, int32_t& field)
+CNumberField* CCharacterSheet::bindNumber(bool steppable, int field)
 {
     auto* edit = new CNumberField(steppable);
     const size_t index = numbers_.size();
-    numbers_.push_back({edit, &field});
+    numbers_.push_back({edit, field});
     connect(edit, &CNumberField::edited, this, [this, index] { numberEdited(numbers_[index]); });
     connect(edit, &CNumberField::editingFinished, this, [this, index] { numberFinished(numbers_[index]); });
     return edit;
 }
 
-QCheckBox* CPersView::bindFlag(const QString& label, uint8_t& flag)
+QCheckBox* CCharacterSheet::bindFlag(const QString& label, int field)
 {
     auto* box = new QCheckBox(label);
     const size_t index = flags_.size();
-    flags_.push_back({box, &flag});
+    flags_.push_back({box, field});
     connect(box, &QCheckBox::clicked, this, [this, index] { flagClicked(flags_[index]); });
     return box;
 }
 
-QLineEdit* CPersView::addEffectiveField()
+QLineEdit* CCharacterSheet::addEffectiveField()
 {
     auto* edit = new QLineEdit;
     edit->setReadOnly(true);
@@ -130,20 +132,20 @@ QLabel* addLabel(QGridLayout* body, const QString& text, int row, QWidget* buddy
 }
 } // namespace
 
-void CPersView::buildGeneral(QGridLayout* body)
+void CCharacterSheet::buildGeneral(QGridLayout* body)
 {
     for (int i = 0; i < persGeneralCount; ++i) {
-        general_[i] = bindNumber(kPersGeneral[i].steppable, kPersGeneral[i].field(pers_));
+        general_[i] = bindNumber(kPersGeneral[i].steppable, kPersGeneral[i].field);
         addLabel(body, kPersGeneral[i].label, i, general_[i]);
         body->addWidget(general_[i], i, 1);
     }
 }
 
-void CPersView::buildAttributes(QGridLayout* body)
+void CCharacterSheet::buildAttributes(QGridLayout* body)
 {
     for (int i = 0; i < dPers::attributeCount; ++i) {
         const PersAttributeRow& row = kPersAttributes[i];
-        CNumberField* edit = bindNumber(true, pers_.attributes[row.attribute]);
+        CNumberField* edit = bindNumber(true, ::attributeField(row.attribute));
         attributes_[row.attribute] = edit;
         addLabel(body, row.label, i, edit);
         body->addWidget(edit, i, 1);
@@ -160,10 +162,10 @@ void CPersView::buildAttributes(QGridLayout* body)
     }
 }
 
-void CPersView::buildSkills(QGridLayout* body)
+void CCharacterSheet::buildSkills(QGridLayout* body)
 {
     for (int k = 0; k < dPers::kSkills; ++k) {
-        skills_[k] = bindNumber(true, pers_.skills[k]);
+        skills_[k] = bindNumber(true, ::skillField(k));
         skillLabels_[k] = addLabel(body, kPersSkills[k], k, skills_[k]);
         body->addWidget(skills_[k], k, 1);
         skillEffects_[k] = addEffectiveField();
@@ -171,26 +173,26 @@ void CPersView::buildSkills(QGridLayout* body)
     }
 }
 
-void CPersView::buildTraits(QGridLayout* body)
+void CCharacterSheet::buildTraits(QGridLayout* body)
 {
     for (int i = 0; i < dPers::kTraits; ++i) {
-        traits_[i] = bindFlag(kPersTraits[i], pers_.traits[i]);
+        traits_[i] = bindFlag(kPersTraits[i], traitField(i));
         body->addWidget(traits_[i], i, 0);
     }
 }
 
-void CPersView::buildAbilities(QGridLayout* body)
+void CCharacterSheet::buildAbilities(QGridLayout* body)
 {
     // Column by column, so that the list reads downwards in index order.
     const int rows = (dPers::kAbilities + kAbilityColumns - 1) / kAbilityColumns;
     for (int i = 0; i < dPers::kAbilities; ++i) {
-        abilities_[i] = bindFlag(kPersAbilities[i], pers_.abilities[i]);
+        abilities_[i] = bindFlag(kPersAbilities[i], abilityField(i));
         body->addWidget(abilities_[i], i % rows, i / rows);
     }
     body->setHorizontalSpacing(24);
 }
 
-void CPersView::initialUpdate()
+void CCharacterSheet::initialUpdate()
 {
     initialised_ = false;
     fill();
@@ -199,16 +201,35 @@ void CPersView::initialUpdate()
     initialised_ = true;
 }
 
-void CPersView::fill()
+void CCharacterSheet::fill()
 {
     for (const NumberBinding& binding : numbers_)
-        binding.edit->showValue(uint32_t(*binding.field));
+        binding.edit->showValue(characterFieldValue(pers_, binding.field));
     for (const FlagBinding& binding : flags_)
-        binding.box->setChecked(*binding.flag != 0);
+        binding.box->setChecked(characterFieldValue(pers_, binding.field) != 0);
     showEffective();
 }
 
-void CPersView::showEffective()
+void CCharacterSheet::characterChanged(dPers* pers, int field)
+{
+    if (pers != &pers_ || !initialised_)
+        return;
+    const uint32_t value = characterFieldValue(pers_, field);
+    for (const NumberBinding& binding : numbers_) {
+        if (binding.field != field)
+            continue;
+        // The field being typed into already shows this number (perhaps
+        // with leading zeros): rewriting it would move the cursor.
+        if (binding.edit->typedValue() != value)
+            binding.edit->showValue(value);
+    }
+    for (const FlagBinding& binding : flags_)
+        if (binding.field == field)
+            binding.box->setChecked(value != 0);
+    showEffective();
+}
+
+void CCharacterSheet::showEffective()
 {
     const dEffective effective = computeEffective(pers_);
     effectiveStrength_->setText(effectiveText(effective.strength));
@@ -218,11 +239,10 @@ void CPersView::showEffective()
         skillEffects_[k]->setText(effectiveText(effective.skills[k]));
 }
 
-void CPersView::numberEdited(const NumberBinding& binding)
+void CCharacterSheet::numberEdited(const NumberBinding& binding)
 {
     if (!initialised_)
         return;
-    host_.markModified();
     // An empty field is allowed while the user retypes it; it is answered
     // when editing the field ends.
     if (binding.edit->text().isEmpty())
@@ -232,34 +252,35 @@ void CPersView::numberEdited(const NumberBinding& binding)
         rejectEntry(binding);
         return;
     }
-    // The model keeps the same 32 bits as a signed number.
-    *binding.field = int32_t(*value);
-    showEffective();
+    document_.setCharacterField(pers_, binding.field, *value);
 }
 
-void CPersView::numberFinished(const NumberBinding& binding)
+void CCharacterSheet::numberFinished(const NumberBinding& binding)
 {
-    if (initialised_ && binding.edit->text().isEmpty())
+    if (!initialised_)
+        return;
+    if (binding.edit->text().isEmpty())
         rejectEntry(binding);
+    // Typing into this field is over: a later change is a new step to undo.
+    document_.endTyping();
 }
 
-void CPersView::rejectEntry(const NumberBinding& binding)
+void CCharacterSheet::rejectEntry(const NumberBinding& binding)
 {
-    binding.edit->showValue(uint32_t(*binding.field));
+    binding.edit->showValue(characterFieldValue(pers_, binding.field));
     if (message_)
         message_(this, kInvalidNumberMessage);
 }
 
-void CPersView::flagClicked(const FlagBinding& binding)
+void CCharacterSheet::flagClicked(const FlagBinding& binding)
 {
     if (!initialised_)
         return;
-    host_.markModified();
-    *binding.flag = binding.box->isChecked() ? 1 : 0;
-    showEffective();
+    document_.endTyping();
+    document_.setCharacterField(pers_, binding.field, binding.box->isChecked() ? 1 : 0);
 }
 
-CEditorPage* createPersPage(dPers& pers, CPageHost& host, QWidget* parent)
+CEditorPage* createCharacterSheet(dPers& pers, CEditingDocument& document, QWidget* parent)
 {
-    return new CPersView(pers, host, parent);
+    return new CCharacterSheet(pers, document, parent);
 }

@@ -1,6 +1,7 @@
-#include "soattxview.h"
+#include "variablelistpage.h"
 
 #include "dvar.h"
+#include "editingdocument.h"
 #include "gametext.h"
 #include "pagefactory.h"
 #include "reporteditors.h"
@@ -42,26 +43,30 @@ QString tableText(uint32_t id)
 }
 } // namespace
 
-CVariablesPage* createVariablesPage(dVarList& variables, CPageHost& host, QWidget* parent)
+CVariablesPage* createVariablesPage(dVarList& variables, CEditingDocument& document, QWidget* parent)
 {
-    return new CSoattxView(variables, host, parent);
+    return new CVariableListPage(variables, document, parent);
 }
 
-CSoattxView::CSoattxView(dVarList& variables, CPageHost& host, QWidget* parent)
-    : CReportView(kStyle, parent), m_list(variables), m_host(host), m_ui(&CVariablesUi::standard())
+CVariableListPage::CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent)
+    : CReportView(kStyle, parent), m_list(variables), m_document(document), m_ui(&CVariablesUi::standard())
 {
+    connect(&document, &CEditingDocument::variableChanged, this, &CVariableListPage::variableChanged);
+    connect(&document, &CEditingDocument::variableInserted, this, &CVariableListPage::variableInserted);
+    connect(&document, &CEditingDocument::variableRemoved, this, &CVariableListPage::variableRemoved);
+    connect(&document, &CEditingDocument::commitRequested, this, &CVariableListPage::commitEdit);
 }
 
-void CSoattxView::SetUi(CVariablesUi* ui)
+void CVariableListPage::SetUi(CVariablesUi* ui)
 {
     m_ui = ui ? ui : &CVariablesUi::standard();
 }
 
-void CSoattxView::OnInitialUpdate()
+void CVariableListPage::OnInitialUpdate()
 {
     CReportCtrl& ctrl = GetReportCtrl();
     if (!m_initialised) {
-        ctrl.SetSortCallback(&CSoattxView::CompareCells, quintptr(&ctrl));
+        ctrl.SetSortCallback(&CVariableListPage::CompareCells, quintptr(&ctrl));
         ctrl.InsertPaletteColor(0, qRgb(192, 216, 192));
         ctrl.InsertPaletteColor(1, QApplication::palette().color(QPalette::Disabled, QPalette::Text).rgb());
         ctrl.InsertPaletteColor(2, qRgb(192, 192, 208));
@@ -96,7 +101,7 @@ void CSoattxView::OnInitialUpdate()
     Fill();
 }
 
-int CSoattxView::insertRow(int index, dVar* var)
+int CVariableListPage::insertRow(int index, dVar* var)
 {
     CReportCtrl& ctrl = GetReportCtrl();
     ReportItemInfo info;
@@ -110,7 +115,68 @@ int CSoattxView::insertRow(int index, dVar* var)
     return item;
 }
 
-void CSoattxView::Fill()
+int CVariableListPage::itemOf(const dVar* var) const
+{
+    const CReportCtrl& ctrl = GetReportCtrl();
+    for (int item = 0; item < ctrl.GetItemCount(); ++item)
+        if (ctrl.GetItemData(item) == quintptr(var))
+            return item;
+    return -1;
+}
+
+void CVariableListPage::variableChanged(dVarList* list, dVar* var)
+{
+    if (list != &m_list || !m_initialised)
+        return;
+    const int item = itemOf(var);
+    if (item < 0)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
+    ctrl.SetItemText(item, typeColumn, typeText(var->kind));
+    ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
+}
+
+void CVariableListPage::variableInserted(dVarList* list, dVar* var)
+{
+    if (list != &m_list || !m_initialised || itemOf(var) >= 0)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int selected = ctrl.GetFirstSelectedItem();
+    int index = selected >= 0 ? selected + 1 : 0;
+    const auto removed = m_removedAt.constFind(var);
+    if (removed != m_removedAt.cend()) {
+        index = std::min(*removed, ctrl.GetItemCount());
+        m_removedAt.erase(removed);
+    }
+    const int item = insertRow(index, var);
+    // A variable added or brought back here is selected; one that a city
+    // page created while this page was hidden only gets its row.
+    if (isVisible()) {
+        ctrl.SelectItem(item, false);
+        ctrl.EnsureVisible(item, true);
+    }
+    ctrl.viewport()->update();
+    stateChanged();
+}
+
+void CVariableListPage::variableRemoved(dVarList* list, dVar* var)
+{
+    if (list != &m_list || !m_initialised)
+        return;
+    const int item = itemOf(var);
+    if (item < 0)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    const bool wasSelected = ctrl.GetFirstSelectedItem() == item;
+    m_removedAt.insert(var, item);
+    ctrl.DeleteItem(item);
+    if (wasSelected && ctrl.GetItemCount() > 0)
+        ctrl.SelectItem(std::min(item, ctrl.GetItemCount() - 1), false);
+    stateChanged();
+}
+
+void CVariableListPage::Fill()
 {
     if (!m_initialised)
         return;
@@ -123,7 +189,7 @@ void CSoattxView::Fill()
     stateChanged();
 }
 
-int CSoattxView::CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr user)
+int CVariableListPage::CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr user)
 {
     const auto* ctrl = reinterpret_cast<const CReportCtrl*>(user);
     rString a, b;
@@ -135,7 +201,7 @@ int CSoattxView::CompareCells(int itemA, int columnA, int itemB, int columnB, qu
 
 // --- editing ---------------------------------------------------------------
 
-int CSoattxView::OnNotify(ReportNotify& record)
+int CVariableListPage::OnNotify(ReportNotify& record)
 {
     switch (record.code) {
     case RVN_BEGINITEMEDIT:
@@ -151,7 +217,7 @@ int CSoattxView::OnNotify(ReportNotify& record)
     }
 }
 
-int CSoattxView::beginEdit(ReportNotify& record)
+int CVariableListPage::beginEdit(ReportNotify& record)
 {
     if (record.column != typeColumn) {
         m_editing = true;
@@ -178,7 +244,7 @@ int CSoattxView::beginEdit(ReportNotify& record)
     return 1;
 }
 
-bool CSoattxView::toGame(const QString& text, rString& out)
+bool CVariableListPage::toGame(const QString& text, rString& out)
 {
     QString why;
     if (qtToGame(text, out, &why))
@@ -187,12 +253,12 @@ bool CSoattxView::toGame(const QString& text, rString& out)
     return false;
 }
 
-void CSoattxView::tooLong(const rString& text)
+void CVariableListPage::tooLong(const rString& text)
 {
     m_ui->message(this, QMessageBox::Warning, tableText(kTooLong).replace(QLatin1String("%s"), gameToQt(text)));
 }
 
-void CSoattxView::endEdit(const ReportNotify& record)
+void CVariableListPage::endEdit(const ReportNotify& record)
 {
     m_editing = false;
     stateChanged();
@@ -206,11 +272,9 @@ void CSoattxView::endEdit(const ReportNotify& record)
     VarEditResult result;
     switch (record.column) {
     case nameColumn:
-        result = renameVariable(m_list, *var, text.c_str());
+        result = m_document.renameVariable(m_list, *var, text);
         if (result.reason == VarEditResult::duplicateName)
             m_ui->message(this, QMessageBox::Critical, tableText(kDuplicateName));
-        else if (result.changed())
-            ctrl.SetItemText(record.item, nameColumn, gameToQt(var->name));
         break;
     case typeColumn: {
         // The control's own edit box opens here when the combo box could not
@@ -220,31 +284,22 @@ void CSoattxView::endEdit(const ReportNotify& record)
             m_ui->beep();
             return;
         }
-        result = retypeVariable(*var, kind);
-        if (result.changed()) {
-            ctrl.SetItemText(record.item, typeColumn, typeText(var->kind));
-            if (var->isNumber())
-                ctrl.SetItemText(record.item, valueColumn, gameToQt(var->valueText));
-        }
+        result = m_document.retypeVariable(m_list, *var, kind);
         break;
     }
     case valueColumn:
-        result = setVariableValue(*var, text.c_str());
+        result = m_document.setVariableValue(m_list, *var, text);
         if (result.reason == VarEditResult::notANumber || result.reason == VarEditResult::outOfRange)
             m_ui->beep();
-        else if (result.changed())
-            ctrl.SetItemText(record.item, valueColumn, gameToQt(var->valueText));
         break;
     default:
         break;
     }
     if (result.reason == VarEditResult::tooLong)
         tooLong(text);
-    if (result.changed())
-        modified();
 }
 
-void CSoattxView::commitEdit()
+void CVariableListPage::commitEdit()
 {
     if (IsCreated())
         GetReportCtrl().EndEdit(true);
@@ -252,7 +307,7 @@ void CSoattxView::commitEdit()
 
 // --- commands --------------------------------------------------------------
 
-bool CSoattxView::isCommandEnabled(Command command) const
+bool CVariableListPage::isCommandEnabled(Command command) const
 {
     if (!IsCreated() || m_editing)
         return false;
@@ -269,7 +324,7 @@ bool CSoattxView::isCommandEnabled(Command command) const
     return false;
 }
 
-void CSoattxView::runCommand(Command command)
+void CVariableListPage::runCommand(Command command)
 {
     if (!isCommandEnabled(command))
         return;
@@ -281,39 +336,26 @@ void CSoattxView::runCommand(Command command)
     }
 }
 
-void CSoattxView::Add()
+void CVariableListPage::Add()
 {
-    dVar* var = nullptr;
-    if (!m_initialised || !::addVariable(m_list, &var).changed())
-        return;
-    CReportCtrl& ctrl = GetReportCtrl();
-    const int selected = ctrl.GetFirstSelectedItem();
-    const int item = insertRow(selected >= 0 ? selected + 1 : 0, var);
-    ctrl.SelectItem(item, false);
-    ctrl.EnsureVisible(item, true);
-    ctrl.viewport()->repaint();
-    modified();
-    stateChanged();
+    // The new row comes with the document's announcement of the variable.
+    if (m_initialised)
+        m_document.addVariable(m_list);
 }
 
-void CSoattxView::Delete()
+void CVariableListPage::Delete()
 {
     CReportCtrl& ctrl = GetReportCtrl();
     const int item = ctrl.GetFirstSelectedItem();
     if (item < 0)
         return;
-    auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(item));
-    // The row goes first, so that no row ever holds a freed variable.
-    ctrl.DeleteItem(item);
-    if (var)
-        m_list.removeAndFree(var);
-    if (ctrl.GetItemCount() > 0)
-        ctrl.SelectItem(std::min(item, ctrl.GetItemCount() - 1), false);
-    modified();
-    stateChanged();
+    // The row goes with the document's announcement; the command keeps the
+    // variable, so that undo brings the same one back.
+    if (auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(item)))
+        m_document.deleteVariable(m_list, *var);
 }
 
-void CSoattxView::Find()
+void CVariableListPage::Find()
 {
     QString text = gameToQt(m_lastSearch);
     if (!m_ui->askFindText(this, text))
@@ -338,7 +380,7 @@ void CSoattxView::Find()
     stateChanged();
 }
 
-void CSoattxView::Export()
+void CVariableListPage::Export()
 {
     const QString path = m_ui->askExportPath(this);
     if (path.isEmpty())
@@ -348,29 +390,7 @@ void CSoattxView::Export()
                       QStringLiteral("Не удалось записать файл «%1». Список переменных не экспортирован.").arg(path));
 }
 
-void CSoattxView::RefreshManagedNames(const rCollection& names)
-{
-    if (!m_initialised)
-        return;
-    CReportCtrl& ctrl = GetReportCtrl();
-    for (uint32_t i = 0; i < names.count(); ++i) {
-        const auto* name = static_cast<const rString*>(names.at(i));
-        dVar* var = name ? m_list.find(name->c_str()) : nullptr;
-        if (!var)
-            continue;
-        ReportFindInfo find;
-        find.flags = RVFI_TEXT;
-        find.text = gameToQt(var->name);
-        const int item = ctrl.FindItem(find, nameColumn, -1);
-        if (item >= 0)
-            ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
-        else if (var->value != 0)
-            insertRow(0, var);
-    }
-    stateChanged();
-}
-
-void CSoattxView::focusInEvent(QFocusEvent* e)
+void CVariableListPage::focusInEvent(QFocusEvent* e)
 {
     CReportView::focusInEvent(e);
     CReportCtrl& ctrl = GetReportCtrl();
@@ -383,12 +403,7 @@ void CSoattxView::focusInEvent(QFocusEvent* e)
     stateChanged();
 }
 
-void CSoattxView::modified()
+void CVariableListPage::stateChanged()
 {
-    m_host.markModified();
-}
-
-void CSoattxView::stateChanged()
-{
-    m_host.commandStateChanged();
+    m_document.announceCommandState();
 }

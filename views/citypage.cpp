@@ -1,5 +1,6 @@
-#include "locview.h"
+#include "citypage.h"
 
+#include "editingdocument.h"
 #include "gametext.h"
 #include "locationbutton.h"
 #include "locationrules.h"
@@ -17,15 +18,16 @@ const QString kOpen = QStringLiteral("\n\nдоступно");
 const QString kClosed = QStringLiteral("\n\nНЕДОСТУПНО");
 } // namespace
 
-CLocView* CLocView::create(const rIniEntry& city, dVarList& globals, CPageHost& host, QWidget* parent)
+CCityPage* CCityPage::create(const rIniEntry& city, dVarList& globals, CEditingDocument& document,
+                             QWidget* parent)
 {
     const char* form = findCityForm(city.c_str());
-    return form ? new CLocView(city, form, globals, host, parent) : nullptr;
+    return form ? new CCityPage(city, form, globals, document, parent) : nullptr;
 }
 
-CLocView::CLocView(const rIniEntry& city, const char* form, dVarList& globals, CPageHost& host,
-                   QWidget* parent)
-    : QScrollArea(parent), globals_(globals), host_(host)
+CCityPage::CCityPage(const rIniEntry& city, const char* form, dVarList& globals, CEditingDocument& document,
+                     QWidget* parent)
+    : QScrollArea(parent), globals_(globals), document_(document)
 {
     for (const rString& token : splitCityTokens(city.value.c_str())) {
         const LocationCell* cell = findLocation(token.c_str());
@@ -39,21 +41,38 @@ CLocView::CLocView(const rIniEntry& city, const char* form, dVarList& globals, C
         addLocation(city, token, *cell);
     }
     layOutButtons();
+    // Any change of the global variables may concern a district: an edit on
+    // the variables page, a rename, an undo.
+    connect(&document_, &CEditingDocument::variableChanged, this, &CCityPage::variablesChanged);
+    connect(&document_, &CEditingDocument::variableInserted, this, &CCityPage::variablesChanged);
+    connect(&document_, &CEditingDocument::variableRemoved, this, &CCityPage::variablesChanged);
 }
 
-void CLocView::addLocation(const rIniEntry& city, const rString& token, const LocationCell& cell)
+void CCityPage::variablesChanged(dVarList* list)
+{
+    if (list == &globals_ && loaded_)
+        reload();
+}
+
+void CCityPage::clicked(const Location& location)
+{
+    if (!loaded_)
+        return;
+    // The button has toggled itself; the model decides what it shows.
+    document_.setLocationOpen(globals_, location.variableName, location.button->isChecked(),
+                              locationName(location.token));
+    reload();
+}
+
+void CCityPage::addLocation(const rIniEntry& city, const rString& token, const LocationCell& cell)
 {
     auto* button = new CLocationButton;
-    connect(button, &QPushButton::clicked, this, [this] {
-        if (!loaded_)
-            return;
-        refreshLabels();
-        host_.markModified();
-    });
+    const size_t index = locations_.size();
+    connect(button, &QPushButton::clicked, this, [this, index] { clicked(locations_[index]); });
     locations_.push_back({token, locationVariableName(city.c_str(), token.c_str()), button, &cell});
 }
 
-void CLocView::layOutButtons()
+void CCityPage::layOutButtons()
 {
     auto* map = new QWidget;
     grid_ = new QGridLayout(map);
@@ -68,7 +87,7 @@ void CLocView::layOutButtons()
     setFrameShape(QFrame::NoFrame);
 }
 
-void CLocView::sizeButtons()
+void CCityPage::sizeButtons()
 {
     QStringList labels;
     for (const Location& location : locations_)
@@ -84,31 +103,25 @@ void CLocView::sizeButtons()
         location.button->setFixedSize(side, side);
 }
 
-void CLocView::changeEvent(QEvent* event)
+void CCityPage::changeEvent(QEvent* event)
 {
     QScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange && grid_)
         sizeButtons();
 }
 
-QString CLocView::locationName(const rString& token)
+QString CCityPage::locationName(const rString& token)
 {
     return gameToQt(applicationSettings().getValue("locations", token.c_str(), rString()));
 }
 
-void CLocView::refreshLabels()
+void CCityPage::refreshLabels()
 {
     for (const Location& location : locations_)
         location.button->setText(locationName(location.token) + (location.button->isChecked() ? kOpen : kClosed));
 }
 
-void CLocView::addManagedNames(rCollection& names) const
-{
-    for (const Location& location : locations_)
-        names.add(new rString(location.variableName));
-}
-
-void CLocView::reload()
+void CCityPage::reload()
 {
     loaded_ = false;
     for (const Location& location : locations_)
@@ -117,15 +130,7 @@ void CLocView::reload()
     refreshLabels();
 }
 
-void CLocView::store()
+CEditorPage* createCityPage(const rIniEntry& city, dVarList& globals, CEditingDocument& document, QWidget* parent)
 {
-    if (!loaded_)
-        return;
-    for (const Location& location : locations_)
-        storeLocationState(globals_, location.variableName.c_str(), location.button->isChecked());
-}
-
-CLocationPage* createCityPage(const rIniEntry& city, dVarList& globals, CPageHost& host, QWidget* parent)
-{
-    return CLocView::create(city, globals, host, parent);
+    return CCityPage::create(city, globals, document, parent);
 }

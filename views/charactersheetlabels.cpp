@@ -1,12 +1,12 @@
-#include "persfields.h"
+#include "charactersheetlabels.h"
 
 const PersNumberField kPersGeneral[persGeneralCount] = {
-    {"Деньги", false, [](dPers& p) -> int32_t& { return p.money; }},
-    {"Уровень", true, [](dPers& p) -> int32_t& { return p.level; }},
-    {"Опыт", false, [](dPers& p) -> int32_t& { return p.experience; }},
-    {"До след.", false, [](dPers& p) -> int32_t& { return p.nextLevelExperience; }},
-    {"Очки навыков", true, [](dPers& p) -> int32_t& { return p.skillPoints; }},
-    {"Очки умений", true, [](dPers& p) -> int32_t& { return p.abilityPoints; }},
+    {"Деньги", false, cfMoney},
+    {"Уровень", true, cfLevel},
+    {"Опыт", false, cfExperience},
+    {"До след.", false, cfNextLevelExperience},
+    {"Очки навыков", true, cfSkillPoints},
+    {"Очки умений", true, cfAbilityPoints},
 };
 
 const PersAttributeRow kPersAttributes[dPers::attributeCount] = {
@@ -36,3 +36,20 @@ const char* const kPersAbilities[dPers::kAbilities] = {
     "Огненный шквал", "Черная метка", "Счастливый билет", "Анти-хрюша", "Атас", "Пулеметчик Ганс", "Терминатор",
     "Подарок", "Снайпер", "Прицельная очередь", "Козырь", "Тузик", "Шило",
 };
+
+QString characterFieldLabel(int field)
+{
+    for (const PersNumberField& general : kPersGeneral)
+        if (general.field == field)
+            return QString::fromUtf8(general.label);
+    for (const PersAttributeRow& row : kPersAttributes)
+        if (attributeField(row.attribute) == field)
+            return QString::fromUtf8(row.label);
+    if (field >= cfFirstSkill && field < cfFirstTrait)
+        return QString::fromUtf8(kPersSkills[field - cfFirstSkill]);
+    if (field >= cfFirstTrait && field < cfFirstAbility)
+        return QString::fromUtf8(kPersTraits[field - cfFirstTrait]);
+    if (field >= cfFirstAbility && field < cfCount)
+        return QString::fromUtf8(kPersAbilities[field - cfFirstAbility]);
+    return QString::fromLatin1(characterFieldKey(field));
+}

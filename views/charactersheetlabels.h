@@ -1,14 +1,16 @@
 #pragma once
 // What the character sheet shows, as tables: the labels of its fields and
-// which dPers field each one edits, in the order the sheet lays them out.
+// which character field (characterfields.h) each one edits, in the order the
+// sheet lays them out.
+#include "characterfields.h"
 #include "dpers.h"
 
-#include <cstdint>
+#include <QString>
 
 struct PersNumberField {
     const char* label;
     bool steppable;  // spin buttons 0 ... 32767
-    int32_t& (*field)(dPers& pers);
+    int field;       // CharacterField
 };
 
 // "Общие параметры", top to bottom.
@@ -28,3 +30,6 @@ extern const PersAttributeRow kPersAttributes[dPers::attributeCount];
 extern const char* const kPersSkills[dPers::kSkills];
 extern const char* const kPersTraits[dPers::kTraits];
 extern const char* const kPersAbilities[dPers::kAbilities];
+
+// The sheet's label of a character field ("Деньги", "Сила", "Хакер" ...).
+QString characterFieldLabel(int field);

@@ -3,9 +3,9 @@
 // keystroke and click, and which changes mark the document modified.
 #include "dpers.h"
 #include "effective.h"
-#include "fakehost.h"
+#include "testdocument.h"
 #include "numberfield.h"
-#include "persview.h"
+#include "charactersheet.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,7 +36,7 @@ struct Sheet {
     }
     void makeView()
     {
-        view = std::make_unique<CPersView>(pers, host);
+        view = std::make_unique<CCharacterSheet>(pers, host);
         view->setMessageSink([this](QWidget*, const QString& text) { messages << text; });
         view->resize(900, 700);
         view->show();
@@ -68,13 +68,13 @@ struct Sheet {
     }
 
     dPers pers;
-    FakeHost host;
+    TestDocument host;
     QStringList messages;
-    std::unique_ptr<CPersView> view;
+    std::unique_ptr<CCharacterSheet> view;
 };
 } // namespace
 
-class PersViewTest : public QObject {
+class CharacterSheetTest : public QObject {
     Q_OBJECT
 private slots:
     void fillingShowsModelWithoutMarkingModified();
@@ -85,15 +85,17 @@ private slots:
     void effectiveValuesFollowEdits_data();
     void effectiveValuesFollowEdits();
     void markedSkillShowsStarAndTwentyMore();
+    void typingIsOneStepToUndo();
+    void flagsUndoAndRedo();
 };
 
-void PersViewTest::fillingShowsModelWithoutMarkingModified()
+void CharacterSheetTest::fillingShowsModelWithoutMarkingModified()
 {
     Sheet sheet;
     sheet.pers.traits[4] = 1;
     sheet.pers.abilities[38] = 1;
     sheet.makeView();
-    QCOMPARE(sheet.host.modified, 0);
+    QCOMPARE(sheet.host.commands(), 0);
     QCOMPARE(sheet.view->generalField(persMoney)->text(), QString("1500"));
     QCOMPARE(sheet.view->attributeField(dPers::impressiveness)->text(), QString("9"));
     QCOMPARE(sheet.view->skillField(9)->text(), QString("29"));
@@ -107,17 +109,17 @@ void PersViewTest::fillingShowsModelWithoutMarkingModified()
 
     // A keystroke and a click each mark the document modified at once.
     QTest::keyClick(sheet.view->generalField(persMoney), Qt::Key_7);
-    QCOMPARE(sheet.host.modified, 1);
+    QCOMPARE(sheet.host.commands(), 1);
     QCOMPARE(sheet.pers.money, 15007);
     Sheet::click(sheet.view->abilityBox(0));
-    QCOMPARE(sheet.host.modified, 2);
+    QCOMPARE(sheet.host.commands(), 2);
     QCOMPARE(sheet.pers.abilities[0], uint8_t(1));
     QTest::keyClick(sheet.view->traitBox(4), Qt::Key_Space);
     QCOMPARE(sheet.pers.traits[4], uint8_t(0));
-    QCOMPARE(sheet.host.modified, 3);
+    QCOMPARE(sheet.host.commands(), 3);
 }
 
-void PersViewTest::negativeValuesShowUnsignedAndKeepTheirBits()
+void CharacterSheetTest::negativeValuesShowUnsignedAndKeepTheirBits()
 {
     Sheet sheet;
     sheet.pers.money = -1;
@@ -138,7 +140,7 @@ void PersViewTest::negativeValuesShowUnsignedAndKeepTheirBits()
     QVERIFY(sheet.messages.isEmpty());
 }
 
-void PersViewTest::fieldsTakeDigitsOnly()
+void CharacterSheetTest::fieldsTakeDigitsOnly()
 {
     Sheet sheet;
     CNumberField* level = sheet.view->generalField(persLevel);
@@ -148,7 +150,7 @@ void PersViewTest::fieldsTakeDigitsOnly()
     QVERIFY(sheet.messages.isEmpty());
 }
 
-void PersViewTest::badEntryIsAnsweredAndRestored()
+void CharacterSheetTest::badEntryIsAnsweredAndRestored()
 {
     Sheet sheet;
     CNumberField* money = sheet.view->generalField(persMoney);
@@ -156,7 +158,7 @@ void PersViewTest::badEntryIsAnsweredAndRestored()
     // Beyond 32 bits: answered at once, the stored number comes back.
     Sheet::retype(money, "4294967295");
     QTest::keyClick(money, Qt::Key_9);
-    QCOMPARE(sheet.messages, QStringList{CPersView::kInvalidNumberMessage});
+    QCOMPARE(sheet.messages, QStringList{CCharacterSheet::kInvalidNumberMessage});
     QCOMPARE(money->text(), QString("4294967295"));
     QCOMPARE(sheet.pers.money, -1);
 
@@ -167,7 +169,7 @@ void PersViewTest::badEntryIsAnsweredAndRestored()
     QVERIFY(sheet.messages.isEmpty());
     QCOMPARE(sheet.pers.money, -1);
     QTest::keyClick(money, Qt::Key_Return);
-    QCOMPARE(sheet.messages, QStringList{CPersView::kInvalidNumberMessage});
+    QCOMPARE(sheet.messages, QStringList{CCharacterSheet::kInvalidNumberMessage});
     QCOMPARE(money->text(), QString("4294967295"));
     QCOMPARE(sheet.pers.money, -1);
 
@@ -186,7 +188,7 @@ void PersViewTest::badEntryIsAnsweredAndRestored()
     QCOMPARE(sheet.pers.money, 42);
 }
 
-void PersViewTest::spinButtonsStepWithinRange()
+void CharacterSheetTest::spinButtonsStepWithinRange()
 {
     Sheet sheet;
     CNumberField* strength = sheet.view->attributeField(dPers::strength);
@@ -194,7 +196,7 @@ void PersViewTest::spinButtonsStepWithinRange()
     QTest::keyClick(strength, Qt::Key_Up);
     QCOMPARE(sheet.pers.attributes[dPers::strength], 6);
     QCOMPARE(sheet.view->effectiveStrength()->text(), QString("6"));
-    QVERIFY(sheet.host.modified > 0);
+    QVERIFY(sheet.host.commands() > 0);
 
     Sheet::retype(strength, "32767");
     QTest::keyClick(strength, Qt::Key_Up);
@@ -218,7 +220,7 @@ void PersViewTest::spinButtonsStepWithinRange()
 // Each row changes one thing through the widgets and lists how the effective
 // skills move: pistols, heavy, imperial, throwing, melee, scouting, repair,
 // medicine, sleight of hand, trade.
-void PersViewTest::effectiveValuesFollowEdits_data()
+void CharacterSheetTest::effectiveValuesFollowEdits_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QList<int>>("skillDelta");
@@ -233,7 +235,7 @@ void PersViewTest::effectiveValuesFollowEdits_data()
     QTest::newRow("skill typed") << "skill 8 1" << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, -27, 0} << 0 << 0;
 }
 
-void PersViewTest::effectiveValuesFollowEdits()
+void CharacterSheetTest::effectiveValuesFollowEdits()
 {
     QFETCH(QString, change);
     QFETCH(QList<int>, skillDelta);
@@ -267,7 +269,7 @@ void PersViewTest::effectiveValuesFollowEdits()
         QCOMPARE(after[k], int(model.skills[k]));
 }
 
-void PersViewTest::markedSkillShowsStarAndTwentyMore()
+void CharacterSheetTest::markedSkillShowsStarAndTwentyMore()
 {
     Sheet sheet;
     const QList<int> unmarked = sheet.effectiveSkills();
@@ -276,8 +278,79 @@ void PersViewTest::markedSkillShowsStarAndTwentyMore()
     QCOMPARE(sheet.view->skillLabel(3)->text(), QString("Метательное оружие *"));
     QCOMPARE(sheet.view->skillLabel(2)->text(), QString("Имперское оружие"));
     QCOMPARE(sheet.effectiveSkills()[3], unmarked[3] + 20);
-    QCOMPARE(sheet.host.modified, 0);
+    QCOMPARE(sheet.host.commands(), 0);
 }
 
-QTEST_MAIN(PersViewTest)
-#include "persview_test.moc"
+// The keystrokes typed into one field are one command; leaving the field
+// ends it. Undo and redo bring back the model and the field, and the
+// effective values with them.
+void CharacterSheetTest::typingIsOneStepToUndo()
+{
+    Sheet sheet;
+    sheet.pers.name = "Hero";
+    CNumberField* money = sheet.view->generalField(persMoney);
+    Sheet::retype(money, "50000");
+    QCOMPARE(sheet.pers.money, 50000);
+    QCOMPARE(sheet.host.commands(), 1);
+    QCOMPARE(sheet.host.undoStack().undoText(), QString("Hero: деньги 1500 → 50000"));
+
+    // The next field starts a command of its own, and so does the same
+    // field once typing into it ended.
+    CNumberField* agility = sheet.view->attributeField(dPers::agility);
+    Sheet::retype(agility, "9");
+    QCOMPARE(sheet.host.commands(), 2);
+    const QString pistolsAfter = sheet.view->skillEffectiveness(0)->text();
+    Sheet::retype(money, "7");
+    QCOMPARE(sheet.host.commands(), 3);
+
+    sheet.host.undo();
+    QCOMPARE(sheet.pers.money, 50000);
+    QCOMPARE(money->text(), QString("50000"));
+    sheet.host.undo();
+    QCOMPARE(sheet.pers.attributes[dPers::agility], 6);
+    QCOMPARE(agility->text(), QString("6"));
+    QCOMPARE(sheet.view->skillEffectiveness(0)->text(), QString::number(20 + 4 * 6));
+    sheet.host.undo();
+    QCOMPARE(sheet.pers.money, 1500);
+    QCOMPARE(money->text(), QString("1500"));
+    QVERIFY(!sheet.host.isModified());
+
+    sheet.host.redo();
+    sheet.host.redo();
+    QCOMPARE(sheet.pers.money, 50000);
+    QCOMPARE(agility->text(), QString("9"));
+    QCOMPARE(sheet.view->skillEffectiveness(0)->text(), pistolsAfter);
+
+    // Typed back to the value it started from: nothing is left to undo.
+    QCOMPARE(sheet.host.undoStack().index(), 2);
+    Sheet::retype(money, "4");
+    QCOMPARE(sheet.host.undoStack().index(), 3);
+    Sheet::retype(money, "50000");
+    QCOMPARE(sheet.host.undoStack().index(), 2);
+    QCOMPARE(sheet.host.commands(), 2);
+    QCOMPARE(sheet.pers.money, 50000);
+}
+
+void CharacterSheetTest::flagsUndoAndRedo()
+{
+    Sheet sheet;
+    sheet.pers.name = "Hero";
+    const int repair = sheet.view->skillEffectiveness(6)->text().toInt();
+    Sheet::click(sheet.view->abilityBox(7));  // "Кулибин": repair +10
+    Sheet::click(sheet.view->traitBox(5));
+    QCOMPARE(sheet.host.commands(), 2);
+    QCOMPARE(sheet.host.undoStack().undoText(), QString("Hero: камикадзе нет → есть"));
+    sheet.host.undo();
+    sheet.host.undo();
+    QVERIFY(!sheet.view->abilityBox(7)->isChecked());
+    QCOMPARE(sheet.pers.abilities[7], uint8_t(0));
+    QCOMPARE(sheet.view->skillEffectiveness(6)->text().toInt(), repair);
+    sheet.host.redo();
+    QVERIFY(sheet.view->abilityBox(7)->isChecked());
+    QCOMPARE(sheet.pers.abilities[7], uint8_t(1));
+    QCOMPARE(sheet.view->skillEffectiveness(6)->text().toInt(), repair + 10);
+    QVERIFY(!sheet.view->traitBox(5)->isChecked());
+}
+
+QTEST_MAIN(CharacterSheetTest)
+#include "charactersheet_test.moc"

@@ -1,9 +1,10 @@
 #pragma once
-// CLocView: the page of one city on the locations tab, a schematic map with a
+// CCityPage: the page of one city on the locations tab, a schematic map with a
 // square toggle button per district. A pressed button is an open district.
 // Each button stands for the global variable
-// "global_disabled_<city>_<token>" (0 open, 1 closed), which the page writes
-// only when the main window stores the location pages.
+// "global_disabled_<city>_<token>" (0 open, 1 closed); a click changes that
+// variable at once, through the document, and the buttons follow every
+// change of the global variables, wherever it was made.
 #include "editorpage.h"
 #include "rstring.h"
 
@@ -11,13 +12,14 @@
 
 #include <vector>
 
+class CEditingDocument;
 class CLocationButton;
 class QGridLayout;
 class dVarList;
 class rIniEntry;
 struct LocationCell;
 
-class CLocView : public QScrollArea, public CLocationPage {
+class CCityPage : public QScrollArea, public CEditorPage {
     Q_OBJECT
 public:
     struct Location {
@@ -29,13 +31,13 @@ public:
 
     // The page of a city of the settings file's section "cities"; null when
     // the city key names no form.
-    static CLocView* create(const rIniEntry& city, dVarList& globals, CPageHost& host, QWidget* parent = nullptr);
+    static CCityPage* create(const rIniEntry& city, dVarList& globals, CEditingDocument& document,
+                             QWidget* parent = nullptr);
 
     QWidget* widget() override { return this; }
     void initialUpdate() override { reload(); }
-    void addManagedNames(rCollection& names) const override;
-    void reload() override;
-    void store() override;
+    // Shows the buttons as the global variables are now.
+    void reload();
 
     // The locations the page shows, in the order of the city's token list.
     const std::vector<Location>& locations() const { return locations_; }
@@ -44,7 +46,10 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    CLocView(const rIniEntry& city, const char* form, dVarList& globals, CPageHost& host, QWidget* parent);
+    CCityPage(const rIniEntry& city, const char* form, dVarList& globals, CEditingDocument& document,
+              QWidget* parent);
+    void clicked(const Location& location);
+    void variablesChanged(dVarList* list);
     void addLocation(const rIniEntry& city, const rString& token, const LocationCell& cell);
     void layOutButtons();
     // Sizes the buttons and the cells of the map for the page's font.
@@ -53,7 +58,7 @@ private:
     static QString locationName(const rString& token);
 
     dVarList& globals_;
-    CPageHost& host_;
+    CEditingDocument& document_;
     std::vector<Location> locations_;
     QGridLayout* grid_ = nullptr;
     bool loaded_ = false;

@@ -1,0 +1,180 @@
+#include "editingdocument.h"
+
+#include "characterfields.h"
+#include "editcommands.h"
+#include "gametext.h"
+#include "locationrules.h"
+
+CEditingDocument::CEditingDocument(QObject* parent) : QObject(parent)
+{
+    connect(&stack_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+CEditingDocument::~CEditingDocument()
+{
+    // The commands go before anything they point into.
+    stack_.clear();
+}
+
+void CEditingDocument::resetHistory()
+{
+    ++typingSession_;
+    // Clearing makes the stack clean, which announces the change of the
+    // modified state through cleanChanged.
+    stack_.clear();
+}
+
+void CEditingDocument::setCharacterField(dPers& pers, int field, uint32_t value)
+{
+    const uint32_t before = characterFieldValue(pers, field);
+    if (before == value || field < 0 || field >= cfCount || (isCharacterFlag(field) && value > 1))
+        return;
+    stack_.push(new CharacterFieldCommand(*this, pers, field, before, value));
+}
+
+void CEditingDocument::endTyping()
+{
+    ++typingSession_;
+}
+
+void CEditingDocument::pushInsertion(dVarList& list, dVar* detached, const QString& text)
+{
+    stack_.push(new VariablePresenceCommand(*this, list, detached, true, text));
+}
+
+template <class Edit, class Describe>
+VarEditResult CEditingDocument::editVariable(dVarList& list, dVar& var, Edit edit, Describe describe)
+{
+    const VariableState before = VariableState::of(var);
+    const VarEditResult result = edit();
+    if (!result.changed())
+        return result;
+    const VariableState after = VariableState::of(var);
+    const QString text = describe(before, after);
+    // The command makes the change, so that the model changes in one place
+    // and the pages hear of it from there.
+    before.applyTo(list, var);
+    stack_.push(new VariableStateCommand(*this, list, var, before, after, text));
+    return result;
+}
+
+namespace {
+const QString kOpenText = QStringLiteral("доступно");
+const QString kClosedText = QStringLiteral("НЕДОСТУПНО");
+const QString kAllowedText = QStringLiteral("Разрешен");
+const QString kForbiddenText = QStringLiteral("Запрещен");
+} // namespace
+
+void CEditingDocument::setLocationOpen(dVarList& globals, const rString& variableName, bool open,
+                                       const QString& district)
+{
+    const bool wasOpen = isLocationOpen(globals, variableName.c_str());
+    const QString shown = district.isEmpty() ? gameToQt(variableName) : district;
+    const QString text = QStringLiteral("%1: %2 → %3")
+                             .arg(shown, wasOpen ? kOpenText : kClosedText, open ? kOpenText : kClosedText);
+    if (dVar* var = globals.find(variableName.c_str())) {
+        // A closed district with a value other than 1 gets 1 when it is
+        // closed again; an unchanged 0 or 1 makes no command.
+        editVariable(globals, *var, [&] {
+            const int32_t wanted = open ? 0 : 1;
+            if (var->value == wanted && var->isNumber() && var->valueText == (open ? "0" : "1"))
+                return VarEditResult{};
+            storeLocationState(globals, variableName.c_str(), open);
+            return VarEditResult{VarEditStatus::changed, VarEditResult::none, {}};
+        }, [&](const VariableState&, const VariableState&) { return text; });
+        return;
+    }
+    // A district without a variable is created by the command that first
+    // changes it; undo removes it again.
+    storeLocationState(globals, variableName.c_str(), open);
+    dVar* created = globals.find(variableName.c_str());
+    if (!created)
+        return;
+    globals.remove(created);
+    pushInsertion(globals, created, text);
+}
+
+bool CEditingDocument::setRestrictionAllowed(dVarList& globals, const char* variableName, bool allowed,
+                                             const QString& label)
+{
+    dVar* var = globals.find(variableName);
+    if (!var)
+        return false;
+    const std::optional<bool> wasAllowed = restrictionAllowed(globals, variableName);
+    const QString text = QStringLiteral("%1: %2 → %3")
+                             .arg(label, wasAllowed.value_or(false) ? kAllowedText : kForbiddenText,
+                                  allowed ? kAllowedText : kForbiddenText);
+    editVariable(globals, *var, [&] {
+        const VariableState before = VariableState::of(*var);
+        storeRestriction(globals, variableName, allowed);
+        return VariableState::of(*var) == before ? VarEditResult{}
+                                                 : VarEditResult{VarEditStatus::changed, VarEditResult::none, {}};
+    }, [&](const VariableState&, const VariableState&) { return text; });
+    return true;
+}
+
+VarEditResult CEditingDocument::renameVariable(dVarList& list, dVar& var, const rString& newName)
+{
+    return editVariable(list, var, [&] { return ::renameVariable(list, var, newName.c_str()); },
+                        [](const VariableState& before, const VariableState& after) {
+                            return QStringLiteral("Переименование: %1 → %2")
+                                .arg(gameToQt(before.name), gameToQt(after.name));
+                        });
+}
+
+VarEditResult CEditingDocument::retypeVariable(dVarList& list, dVar& var, dVar::Kind kind)
+{
+    return editVariable(list, var, [&] { return ::retypeVariable(var, kind); },
+                        [](const VariableState& before, const VariableState& after) {
+                            return QStringLiteral("%1: тип %2 → %3")
+                                .arg(gameToQt(before.name), gameToQt(variableKindText(before.kind)),
+                                     gameToQt(variableKindText(after.kind)));
+                        });
+}
+
+VarEditResult CEditingDocument::setVariableValue(dVarList& list, dVar& var, const rString& text)
+{
+    return editVariable(list, var, [&] { return ::setVariableValue(var, text.c_str()); },
+                        [](const VariableState& before, const VariableState& after) {
+                            return QStringLiteral("%1: %2 → %3")
+                                .arg(gameToQt(before.name), gameToQt(before.valueText), gameToQt(after.valueText));
+                        });
+}
+
+VarEditResult CEditingDocument::addVariable(dVarList& list)
+{
+    dVar* added = nullptr;
+    const VarEditResult result = ::addVariable(list, &added);
+    if (!result.changed() || !added)
+        return result;
+    list.remove(added);
+    pushInsertion(list, added, QStringLiteral("Новая переменная %1").arg(gameToQt(added->name)));
+    return result;
+}
+
+void CEditingDocument::deleteVariable(dVarList& list, dVar& var)
+{
+    if (list.indexOf(&var) < 0)
+        return;
+    stack_.push(new VariablePresenceCommand(*this, list, &var, false,
+                                            QStringLiteral("Удаление переменной %1").arg(gameToQt(var.name))));
+}
+
+void CEditingDocument::commitPendingEdits()
+{
+    emit commitRequested();
+}
+
+void CEditingDocument::undo()
+{
+    commitPendingEdits();
+    endTyping();
+    stack_.undo();
+}
+
+void CEditingDocument::redo()
+{
+    commitPendingEdits();
+    endTyping();
+    stack_.redo();
+}
