@@ -139,6 +139,7 @@ TEST_F(Scripting, EditsAreQuietUnlessAskedToTell)
         {{"pers", "pers_lisa", "trait1", "1"}, "Лиса trait1: 0 → 1"},
         {{"delete", "global", "cli_text"}, "global cli_text: удалена"},
         {{"restriction", "global_map", "forbidden"}, "global_map: "},
+        {{"resave"}, "без изменений"},
     };
     for (const Case& c : cases) {
         QStringList arguments = c.arguments;
