@@ -17,7 +17,7 @@ int renameCommand(Request& request);       // rename SAVE global|local OLD NEW
 int retypeCommand(Request& request);       // retype SAVE global|local NAME number|string
 int deleteCommand(Request& request);       // delete SAVE global|local NAME
 int persCommand(Request& request);         // pers SAVE CHARACTER FIELD VALUE
-int locationCommand(Request& request);     // location SAVE CITY TOKEN open|closed
+int locationCommand(Request& request);     // location SAVE CITY DISTRICT open|closed
 int restrictionCommand(Request& request);  // restriction SAVE global_map|map_movement allowed|forbidden
 int exportCommand(Request& request);       // export SAVE global|local FILE
 int resaveCommand(Request& request);       // resave SAVE

@@ -1,5 +1,5 @@
-// location SAVE CITY TOKEN open|closed: stores the state of one district as a
-// city page's store does, in "global_disabled_<CITY>_<TOKEN>" (0 open,
+// location SAVE CITY DISTRICT open|closed: stores the state of one district as a
+// city page's store does, in "global_disabled_<CITY>_<DISTRICT>" (0 open,
 // 1 closed; added when the save has none). Only the districts the city's page
 // shows are taken (the city a key of the settings file's section "cities",
 // the district one of its tokens that the page has a button for), so that a
