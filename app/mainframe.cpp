@@ -96,6 +96,7 @@ void CMainFrame::createActions()
     addCommand(idEditUndo, QString(), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
     addCommand(idEditRedo, QString(), QStringLiteral("redo"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addCommand(idPreviousVersions, QString());
     addCommand(idAppExit, QString());
     addCommand(idAppAbout, QString(), QStringLiteral("about"));
     addCommand(idAddVariable, QString(), QStringLiteral("add"));
@@ -197,6 +198,7 @@ void CMainFrame::rebuildFileMenu()
     fileMenu_->clear();
     fileMenu_->addAction(action(idFileOpen));
     fileMenu_->addAction(action(idFileSave));
+    fileMenu_->addAction(action(idPreviousVersions));
     fileMenu_->addSeparator();
     const QStringList recent = manager_ ? manager_->recentFiles().files() : QStringList();
     if (recent.isEmpty()) {
@@ -247,6 +249,9 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     manager.setDialogParent(this);
     connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
     connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
+    connect(action(idPreviousVersions), &QAction::triggered, &manager, &CVeskDocManager::OnPreviousVersions);
+    connect(&document, &CVeskSaveEditorDoc::saveWarning, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
     connect(&document, &CVeskSaveEditorDoc::stateChanged, this, &CMainFrame::refreshDocumentActions);
     connect(&document, &CEditingDocument::commandStateChanged, this, &CMainFrame::refreshCommandState);
@@ -409,6 +414,7 @@ void CMainFrame::refreshDocumentActions()
 {
     // Saving needs a loaded save; the editor offers no "Save As".
     action(idFileSave)->setEnabled(document_ && document_->hasSave());
+    action(idPreviousVersions)->setEnabled(document_ && document_->hasSave());
 }
 
 void CMainFrame::refreshUndoActions()
@@ -461,6 +467,7 @@ void CMainFrame::retranslate()
         {idAppExit, QT_TR_NOOP("В&ыход")},
         {idAppAbout, QT_TR_NOOP("&О программе VeskSaveEditor...")},
         {idFileNew, QT_TR_NOOP("&Создать")},
+        {idPreviousVersions, QT_TR_NOOP("Предыдущие &версии…")},
         {idViewStatusBar, QT_TR_NOOP("&Строка состояния")},
         {idViewToolbar, QT_TR_NOOP("&Панель инструментов")},
     };
@@ -477,6 +484,7 @@ void CMainFrame::retranslate()
         if (!tooltip.isEmpty())
             command->setToolTip(tooltip);
     }
+    action(idPreviousVersions)->setStatusTip(tr("Вернуть одну из прежних версий этого сохранения"));
     toolBar_->setWindowTitle(tr("Стандартная"));
     fileMenu_->setTitle(tr("&Файл"));
     editMenu_->setTitle(tr("&Правка"));

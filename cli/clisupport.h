@@ -34,8 +34,11 @@ struct Request {
     int waitMs = 60000;               // --wait: how long to wait for another writer
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
     QString saveFolder;               // where, list: --save-folder DIR, empty when not given
-    bool json = false;                // where: --json
-    QString file;                     // the save the command works on: its messages name it
+    bool json = false;                // where, list, vars: --json
+    bool compact = false;             // dump: --compact
+    bool dryRun = false;              // apply: --dry-run
+    bool verbose = false;             // editing commands: -v, one line per change
+    QString file{};                   // the save the command works on: its messages name it
 };
 
 // "vesk-save: FILE: ", naming file or else the request's save, or

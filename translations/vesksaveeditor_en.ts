@@ -198,6 +198,61 @@
         <source>Переменные</source>
         <translation>Variables</translation>
     </message>
+    <message>
+        <source>Предыдущие &amp;версии…</source>
+        <translation>Previous &amp;versions…</translation>
+    </message>
+    <message>
+        <source>Вернуть одну из прежних версий этого сохранения</source>
+        <translation>Bring back one of the earlier versions of this save</translation>
+    </message>
+</context>
+<context>
+    <name>CPreviousVersionsDlg</name>
+    <message>
+        <source>Предыдущие версии</source>
+        <translation>Previous versions</translation>
+    </message>
+    <message>
+        <source>Прежние версии «%1», отложенные перед каждой записью. Выбранная версия займёт место файла, а нынешний файл уйдёт в историю.</source>
+        <translation>Earlier versions of “%1”, put aside before each write. The chosen version takes the file&apos;s place, and the present file goes into the history.</translation>
+    </message>
+    <message>
+        <source>Время</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Размер</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Примечание</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>&amp;Восстановить</source>
+        <translation>&amp;Restore</translation>
+    </message>
+    <message>
+        <source>&amp;Закрыть</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>первая версия</source>
+        <translation>first version</translation>
+    </message>
+    <message>
+        <source>повреждена: %1</source>
+        <translation>damaged: %1</translation>
+    </message>
+    <message>
+        <source>История пуста: версии появляются при сохранении.</source>
+        <translation>The history is empty: versions appear when saving.</translation>
+    </message>
 </context>
 <context>
     <name>CVariableListPage</name>
@@ -239,6 +294,34 @@
     <message>
         <source>Сохранить изменения в «%1»?</source>
         <translation>Save changes to “%1”?</translation>
+    </message>
+    <message>
+        <source>Загрузить заново (правки пропадут)</source>
+        <translation>Load again (edits will be lost)</translation>
+    </message>
+    <message>
+        <source>Загрузить заново</source>
+        <translation>Load again</translation>
+    </message>
+    <message>
+        <source>Оставить мои правки</source>
+        <translation>Keep my edits</translation>
+    </message>
+    <message>
+        <source>Не загружать</source>
+        <translation>Do not load</translation>
+    </message>
+    <message>
+        <source>Другая программа (игра?) изменила «%1» на диске, а у вас есть несохранённые правки. Загрузить файл заново, отказавшись от правок, или оставить их? Тогда при сохранении будет вопрос, записать ли поверх.</source>
+        <translation>Another program (the game?) changed “%1” on disk, and you have unsaved edits. Load the file again and drop the edits, or keep them? Then saving will ask whether to write over it.</translation>
+    </message>
+    <message>
+        <source>Другая программа (игра?) изменила «%1» на диске. Загрузить его заново?</source>
+        <translation>Another program (the game?) changed “%1” on disk. Load it again?</translation>
+    </message>
+    <message>
+        <source>Несохранённые правки пропадут. Вернуть выбранную версию?</source>
+        <translation>Unsaved edits will be lost. Bring back the chosen version?</translation>
     </message>
 </context>
 <context>
@@ -386,6 +469,10 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     <message>
         <source>Без имени</source>
         <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>Файл сохранения изменила другая программа (игра?) после загрузки. Записать поверх него? Его версия сохранится в истории резервных копий.</source>
+        <translation>Another program (the game?) changed the save file after it was loaded. Write over it? Its version will be kept in the backup history.</translation>
     </message>
 </context>
 <context>
@@ -1026,20 +1113,12 @@ About</translation>
         <translation>The variable name “%1” is longer than 63 bytes: the save format cannot hold it.</translation>
     </message>
     <message>
-        <source>Неизвестное поле персонажа «%1». Поля: money, level, experience, nextLevelExperience, skillPoints, abilityPoints, strength, agility, perception, intelligence, impressiveness, health, skill0–skill9, trait0–trait9, ability0–ability38.</source>
-        <translation>Unknown character field “%1”. Fields: money, level, experience, nextLevelExperience, skillPoints, abilityPoints, strength, agility, perception, intelligence, impressiveness, health, skill0–skill9, trait0–trait9, ability0–ability38.</translation>
-    </message>
-    <message>
         <source>Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).</source>
         <translation>The value “%1” is not an unsigned 32-bit decimal number (0–4294967295).</translation>
     </message>
     <message>
         <source>Особенности и умения принимают только 0 или 1, а не «%1».</source>
         <translation>Traits and abilities take only 0 or 1, not “%1”.</translation>
-    </message>
-    <message>
-        <source>Персонажа «%1» в сохранении нет. Персонажи: %2.</source>
-        <translation>There is no character “%1” in the save. Characters: %2.</translation>
     </message>
     <message>
         <source>ограничение должно быть global_map или map_movement, а не «%1».</source>
@@ -1062,137 +1141,9 @@ About</translation>
         <translation>--create expects number or string, not “%1”.</translation>
     </message>
     <message>
-        <source>Переменной «%1» нет в этом списке (создать: --create number|string).</source>
-        <translation>There is no variable “%1” in this list (to create it: --create number|string).</translation>
-    </message>
-    <message>
         <source>Файл настроек: %1
 </source>
         <translation>Settings file: %1
-</translation>
-    </message>
-    <message>
-        <source>Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...
-
-Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.
-Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.
-
-Команды:
-  dump SAVE                     модель сохранения в JSON
-  where [--json]                найденные папки игры (Документы, префиксы Wine и Proton):
-                                путь&lt;TAB&gt;где найдена&lt;TAB&gt;число сохранений&lt;TAB&gt;время последнего
-  list [FOLDER]                 сохранения папки игры (Save и Autosave) или папки Save/Autosave,
-                                новые первыми: путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок;
-                                без FOLDER — первая найденная папка игры
-  vars SAVE global|local        переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение
-  set SAVE global|local NAME VALUE [--create number|string]
-                                значение переменной; у числовой — целое в начале VALUE
-                                (как читает &quot;%d&quot;); нет переменной — ошибка, если не дан --create
-  rename SAVE global|local OLD NEW
-                                переименовать (занятое имя не принимается)
-  retype SAVE global|local NAME number|string
-                                сменить тип переменной
-  delete SAVE global|local NAME удалить переменную
-  pers SAVE NAME FIELD VALUE    поле персонажа NAME (имя без учёта регистра);
-                                VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;
-                                FIELD: money, level, experience, nextLevelExperience, skillPoints,
-                                abilityPoints, strength, agility, perception, intelligence,
-                                impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38
-  location SAVE CITY TOKEN open|closed
-                                открыть или закрыть район: global_disabled_&lt;CITY&gt;_&lt;TOKEN&gt;
-                                (CITY и TOKEN из раздела [cities] файла настроек)
-  restriction SAVE global_map|map_movement allowed|forbidden
-                                общее ограничение; переменная, которой нет, не создаётся
-  export SAVE global|local FILE список переменных в текстовый файл (Windows-1251, CR LF)
-  resave SAVE                   прочитать и записать без изменений
-  backups SAVE                  история резервных копий: N&lt;TAB&gt;время (UTC)&lt;TAB&gt;размер&lt;TAB&gt;заголовок
-  restore SAVE [N|--first|--bak]
-                                вернуть версию N из истории (1 — последняя), первую или .bak;
-                                текущий файл сначала уходит в историю
-
-Параметры:
-  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)
-  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается
-  --create number|string        (set) создать переменную этого типа, если её нет
-  --save-folder DIR             (where, list) папка игры, которую искать первой
-  --json                        (where) вывод в JSON
-  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку
-                                (по умолчанию 60; 0 — не ждать)
-  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)
-  -h, --help                    эта справка
-  --version                     версия программы
-
-Без -o правка записывается как в редакторе: через временный файл, прежний файл
-остаётся рядом с расширением .bak, новый занимает его место.
-Отрицательное число пишется как есть (-5); текст, начинающийся с &apos;-&apos;, — после &quot;--&quot;.
-
-Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка
-не принята либо не найдены папка игры или сохранения (причина в stderr); 2 — ошибка
-в командной строке. При ошибке stdout пуст.
-
-VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,
-затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).
-</source>
-        <translation>Usage: vesk-save [--settings INI] COMMAND ARGUMENTS...
-
-Reads and edits the game&apos;s saves with the same core as the editor VeskSaveEditor.
-Output in UTF-8, arguments in UTF-8; text that Windows-1251 cannot hold is refused.
-
-Commands:
-  dump SAVE                     the save&apos;s model as JSON
-  where [--json]                game folders found (Documents, Wine and Proton prefixes):
-                                path&lt;TAB&gt;where found&lt;TAB&gt;number of saves&lt;TAB&gt;time of the latest
-  list [FOLDER]                 saves of a game folder (Save and Autosave) or of a Save/Autosave folder,
-                                newest first: path&lt;TAB&gt;save|autosave&lt;TAB&gt;title;
-                                without FOLDER the first game folder found
-  vars SAVE global|local        variables: name&lt;TAB&gt;Число|Строка&lt;TAB&gt;value
-  set SAVE global|local NAME VALUE [--create number|string]
-                                a variable&apos;s value; for a number the integer at the start of VALUE
-                                (as &quot;%d&quot; reads it); no such variable is an error unless --create is given
-  rename SAVE global|local OLD NEW
-                                rename (a name in use is refused)
-  retype SAVE global|local NAME number|string
-                                change a variable&apos;s type
-  delete SAVE global|local NAME delete a variable
-  pers SAVE NAME FIELD VALUE    a field of the character NAME (name in any case);
-                                VALUE is an unsigned 32-bit decimal number, 0 or 1 for trait/ability;
-                                FIELD: money, level, experience, nextLevelExperience, skillPoints,
-                                abilityPoints, strength, agility, perception, intelligence,
-                                impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38
-  location SAVE CITY TOKEN open|closed
-                                open or close a district: global_disabled_&lt;CITY&gt;_&lt;TOKEN&gt;
-                                (CITY and TOKEN from the [cities] section of the settings file)
-  restriction SAVE global_map|map_movement allowed|forbidden
-                                a general restriction; a missing variable is not created
-  export SAVE global|local FILE the variable list into a text file (Windows-1251, CR LF)
-  resave SAVE                   read and write back unchanged
-  backups SAVE                  the backup history: N&lt;TAB&gt;time (UTC)&lt;TAB&gt;size&lt;TAB&gt;title
-  restore SAVE [N|--first|--bak]
-                                bring back version N of the history (1 is the latest), the first or .bak;
-                                the current file goes into the history first
-
-Options:
-  --settings INI                settings file (by default the VeskSaveEditor.ini found, see below)
-  -o, --output OUT              edit commands write to OUT; SAVE stays unchanged, no .bak copy is made
-  --create number|string        (set) create the variable with this type when it is missing
-  --save-folder DIR             (where, list) the game folder to look at first
-  --json                        (where) output as JSON
-  --wait SECONDS                how long to wait while another program writes into the same folder
-                                (60 by default; 0: do not wait)
-  --lang ru|en                  language of the messages (by default the system&apos;s: LC_ALL, LC_MESSAGES, LANG)
-  -h, --help                    this help
-  --version                     program version
-
-Without -o an edit is written as in the editor: through a temporary file, the previous file
-stays beside it with the extension .bak, the new one takes its place.
-A negative number is written as it is (-5); text starting with &apos;-&apos; goes after &quot;--&quot;.
-
-Exit status: 0 success; 1 the save cannot be read or written, an edit was refused,
-or no game folder or saves were found (the reason on stderr); 2 an error on
-the command line. On an error stdout is empty.
-
-VeskSaveEditor.ini is looked for beside the program, then in ../share/VeskSaveEditor/ from its folder,
-then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XDG_DATA_DIRS).
 </translation>
     </message>
     <message>
@@ -1240,10 +1191,6 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
         <translation>--wait expects a number of seconds from 0 to 86400, not “%1”.</translation>
     </message>
     <message>
-        <source>--json годится только для команды where.</source>
-        <translation>--json is only for the command where.</translation>
-    </message>
-    <message>
         <source>--save-folder годится только для команд where и list.</source>
         <translation>--save-folder is only for the commands where and list.</translation>
     </message>
@@ -1260,6 +1207,400 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
 Укажите папку: vesk-save list ПАПКА или --save-folder ПАПКА.</source>
         <translation>No game folder with saves was found. Searched here:%1
 Name the folder: vesk-save list FOLDER or --save-folder FOLDER.</translation>
+    </message>
+    <message>
+        <source>vesk-save: файл правок «%1» не читается: %2</source>
+        <translation>vesk-save: the edit file “%1” cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>vesk-save: файл правок «%1» больше %2 МиБ: это не файл правок.</source>
+        <translation>vesk-save: the edit file “%1” is larger than %2 MiB: it is not an edit file.</translation>
+    </message>
+    <message>
+        <source>логическое значение</source>
+        <translation>a boolean</translation>
+    </message>
+    <message>
+        <source>число %1</source>
+        <translation>the number %1</translation>
+    </message>
+    <message>
+        <source>строка</source>
+        <translation>a string</translation>
+    </message>
+    <message>
+        <source>массив</source>
+        <translation>an array</translation>
+    </message>
+    <message>
+        <source>объект</source>
+        <translation>an object</translation>
+    </message>
+    <message>
+        <source>неизвестное значение</source>
+        <translation>an unknown value</translation>
+    </message>
+    <message>
+        <source>Справка: vesk-save help apply</source>
+        <translation>Help: vesk-save help apply</translation>
+    </message>
+    <message>
+        <source>vesk-save: правка %1: %2</source>
+        <translation>vesk-save: edit %1: %2</translation>
+    </message>
+    <message>
+        <source>ждём объект с &quot;op&quot;, а не %1.</source>
+        <translation>expected an object with &quot;op&quot;, not %1.</translation>
+    </message>
+    <message>
+        <source>нет &quot;op&quot; (set, create, rename, retype, delete, character, location, restriction).</source>
+        <translation>no &quot;op&quot; (set, create, rename, retype, delete, character, location, restriction).</translation>
+    </message>
+    <message>
+        <source>неизвестная правка &quot;%1&quot; (set, create, rename, retype, delete, character, location, restriction).</source>
+        <translation>unknown edit &quot;%1&quot; (set, create, rename, retype, delete, character, location, restriction).</translation>
+    </message>
+    <message>
+        <source>у правки &quot;%1&quot; нет поля &quot;%2&quot;; её поля: %3.</source>
+        <translation>the edit &quot;%1&quot; has no field &quot;%2&quot;; its fields: %3.</translation>
+    </message>
+    <message>
+        <source>поле &quot;%1&quot; ждёт %2, а не %3.</source>
+        <translation>the field &quot;%1&quot; expects %2, not %3.</translation>
+    </message>
+    <message>
+        <source>строку или целое число</source>
+        <translation>a string or a whole number</translation>
+    </message>
+    <message>
+        <source>строку</source>
+        <translation>a string</translation>
+    </message>
+    <message>
+        <source>у правки &quot;%1&quot; нет поля &quot;%2&quot;.</source>
+        <translation>the edit &quot;%1&quot; has no field &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>vesk-save: правка %1 (%2) не принята, сохранение не изменено: %3</source>
+        <translation>vesk-save: edit %1 (%2) refused, the save is unchanged: %3</translation>
+    </message>
+    <message>
+        <source>файл правок не JSON: %1 (байт %2).</source>
+        <translation>the edit file is not JSON: %1 (byte %2).</translation>
+    </message>
+    <message>
+        <source>файл правок должен быть массивом JSON объектов-правок.</source>
+        <translation>the edit file must be a JSON array of edit objects.</translation>
+    </message>
+    <message>
+        <source>восстановлено из %1</source>
+        <translation>restored from %1</translation>
+    </message>
+    <message>
+        <source>без изменений</source>
+        <translation>no changes</translation>
+    </message>
+    <message>
+        <source>У города «%1» нет страницы районов.</source>
+        <translation>The city “%1” has no district page.</translation>
+    </message>
+    <message>
+        <source>Неизвестное поле персонажа «%1». Поля: %2.</source>
+        <translation>Unknown character field “%1”. Fields: %2.</translation>
+    </message>
+    <message>
+        <source>Переменной «%1» нет в списке %2.</source>
+        <translation>There is no variable “%1” in the list %2.</translation>
+    </message>
+    <message>
+        <source> Создать: set --create number|string или правка &quot;create&quot;.</source>
+        <translation> To create it: set --create number|string or the edit &quot;create&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: новая (%2) = %3</source>
+        <translation>%1: new (%2) = %3</translation>
+    </message>
+    <message>
+        <source>%1: удалена</source>
+        <translation>%1: deleted</translation>
+    </message>
+    <message>
+        <source>неизвестная правка</source>
+        <translation>unknown edit</translation>
+    </message>
+    <message>
+        <source>Персонажа «%1» в сохранении нет. Персонажи: %2 (id: %3).</source>
+        <translation>There is no character “%1” in the save. Characters: %2 (ids: %3).</translation>
+    </message>
+    <message>
+        <source>открыт</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>закрыт</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>разрешено</source>
+        <translation>allowed</translation>
+    </message>
+    <message>
+        <source>запрещено</source>
+        <translation>forbidden</translation>
+    </message>
+    <message>
+        <source>модель сохранения в JSON (с --compact в одну строку)
+</source>
+        <translation>the save&apos;s model as JSON (on one line with --compact)
+</translation>
+    </message>
+    <message>
+        <source>найденные папки игры (Документы, префиксы Wine и Proton):
+путь&lt;TAB&gt;где найдена&lt;TAB&gt;число сохранений&lt;TAB&gt;время последнего
+</source>
+        <translation>game folders found (Documents, Wine and Proton prefixes):
+path&lt;TAB&gt;where found&lt;TAB&gt;number of saves&lt;TAB&gt;time of the latest
+</translation>
+    </message>
+    <message>
+        <source>сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:
+путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок&lt;TAB&gt;время сохранения (из файла);
+без FOLDER — первая найденная папка игры. С --json — массив объектов
+path, kind, title, savedAt, size; нечитаемый файл — с error вместо title и savedAt
+</source>
+        <translation>saves of a game folder (Save and Autosave) or of a Save/Autosave folder, newest first:
+path&lt;TAB&gt;save|autosave&lt;TAB&gt;title&lt;TAB&gt;time saved (from the file);
+without FOLDER the first game folder found. With --json an array of objects
+path, kind, title, savedAt, size; an unreadable file has error instead of title and savedAt
+</translation>
+    </message>
+    <message>
+        <source>переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение; с --json — массив объектов name, kind, value, text
+</source>
+        <translation>variables: name&lt;TAB&gt;Число|Строка&lt;TAB&gt;value; with --json an array of objects name, kind, value, text
+</translation>
+    </message>
+    <message>
+        <source>значение переменной; у числовой — целое в начале VALUE (как читает &quot;%d&quot;);
+нет переменной — ошибка, если не дан --create
+</source>
+        <translation>a variable&apos;s value; for a number the integer at the start of VALUE (as &quot;%d&quot; reads it);
+no such variable is an error unless --create is given
+</translation>
+    </message>
+    <message>
+        <source>переименовать (занятое имя не принимается)
+</source>
+        <translation>rename (a name in use is refused)
+</translation>
+    </message>
+    <message>
+        <source>сменить тип переменной
+</source>
+        <translation>change a variable&apos;s type
+</translation>
+    </message>
+    <message>
+        <source>удалить переменную
+</source>
+        <translation>delete a variable
+</translation>
+    </message>
+    <message>
+        <source>поле персонажа; CHARACTER — имя (без учёта регистра) или id персонажа (hero ...);
+VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;
+FIELD: money, level, experience, nextLevelExperience, skillPoints,
+abilityPoints, strength, agility, perception, intelligence,
+impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38
+</source>
+        <translation>a character&apos;s field; CHARACTER is a name (in any case) or a character id (hero ...);
+VALUE is an unsigned 32-bit decimal number, 0 or 1 for trait/ability;
+FIELD: money, level, experience, nextLevelExperience, skillPoints,
+abilityPoints, strength, agility, perception, intelligence,
+impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38
+</translation>
+    </message>
+    <message>
+        <source>открыть или закрыть район: global_disabled_&lt;CITY&gt;_&lt;DISTRICT&gt;; только районы,
+которые показывает страница города (CITY из раздела [cities] файла настроек)
+</source>
+        <translation>open or close a district: global_disabled_&lt;CITY&gt;_&lt;DISTRICT&gt;; only districts
+the city&apos;s page shows (CITY from the [cities] section of the settings file)
+</translation>
+    </message>
+    <message>
+        <source>общее ограничение; переменная, которой нет, не создаётся
+</source>
+        <translation>a general restriction; a missing variable is not created
+</translation>
+    </message>
+    <message>
+        <source>правки из JSON-файла EDITS (&quot;-&quot; — stdin) по порядку, все или ни одной, одна запись
+и одна копия .bak. EDITS — массив объектов с &quot;op&quot; и полями команды:
+  {&quot;op&quot;:&quot;set&quot;,&quot;list&quot;:&quot;global&quot;,&quot;name&quot;:&quot;q_stage&quot;,&quot;value&quot;:3}
+  {&quot;op&quot;:&quot;create&quot;,&quot;list&quot;:&quot;local&quot;,&quot;name&quot;:&quot;n&quot;,&quot;type&quot;:&quot;string&quot;,&quot;value&quot;:&quot;текст&quot;}
+  {&quot;op&quot;:&quot;rename&quot;,&quot;list&quot;:&quot;global&quot;,&quot;name&quot;:&quot;old&quot;,&quot;newName&quot;:&quot;new&quot;}
+  {&quot;op&quot;:&quot;retype&quot;,&quot;list&quot;:&quot;global&quot;,&quot;name&quot;:&quot;x&quot;,&quot;type&quot;:&quot;number&quot;}
+  {&quot;op&quot;:&quot;delete&quot;,&quot;list&quot;:&quot;local&quot;,&quot;name&quot;:&quot;x&quot;}
+  {&quot;op&quot;:&quot;character&quot;,&quot;character&quot;:&quot;hero&quot;,&quot;field&quot;:&quot;money&quot;,&quot;value&quot;:50000}
+  {&quot;op&quot;:&quot;location&quot;,&quot;city&quot;:&quot;NORCITY&quot;,&quot;district&quot;:&quot;ungan&quot;,&quot;state&quot;:&quot;open&quot;}
+  {&quot;op&quot;:&quot;restriction&quot;,&quot;restriction&quot;:&quot;global_map&quot;,&quot;state&quot;:&quot;forbidden&quot;}
+Отказ в одной правке — её номер (с 0) и причина в stderr, файл не меняется.
+--dry-run: ничего не записывает, печатает правки, которые что-то меняют:
+номер&lt;TAB&gt;op&lt;TAB&gt;что изменится
+</source>
+        <translation>the edits of the JSON file EDITS (&quot;-&quot; is stdin) in order, all or none, one write
+and one .bak copy. EDITS is an array of objects with &quot;op&quot; and the command&apos;s fields:
+  {&quot;op&quot;:&quot;set&quot;,&quot;list&quot;:&quot;global&quot;,&quot;name&quot;:&quot;q_stage&quot;,&quot;value&quot;:3}
+  {&quot;op&quot;:&quot;create&quot;,&quot;list&quot;:&quot;local&quot;,&quot;name&quot;:&quot;n&quot;,&quot;type&quot;:&quot;string&quot;,&quot;value&quot;:&quot;text&quot;}
+  {&quot;op&quot;:&quot;rename&quot;,&quot;list&quot;:&quot;global&quot;,&quot;name&quot;:&quot;old&quot;,&quot;newName&quot;:&quot;new&quot;}
+  {&quot;op&quot;:&quot;retype&quot;,&quot;list&quot;:&quot;global&quot;,&quot;name&quot;:&quot;x&quot;,&quot;type&quot;:&quot;number&quot;}
+  {&quot;op&quot;:&quot;delete&quot;,&quot;list&quot;:&quot;local&quot;,&quot;name&quot;:&quot;x&quot;}
+  {&quot;op&quot;:&quot;character&quot;,&quot;character&quot;:&quot;hero&quot;,&quot;field&quot;:&quot;money&quot;,&quot;value&quot;:50000}
+  {&quot;op&quot;:&quot;location&quot;,&quot;city&quot;:&quot;NORCITY&quot;,&quot;district&quot;:&quot;ungan&quot;,&quot;state&quot;:&quot;open&quot;}
+  {&quot;op&quot;:&quot;restriction&quot;,&quot;restriction&quot;:&quot;global_map&quot;,&quot;state&quot;:&quot;forbidden&quot;}
+A refused edit: its number (from 0) and the reason on stderr, the file is unchanged.
+--dry-run: writes nothing, prints the edits that change something:
+number&lt;TAB&gt;op&lt;TAB&gt;what changes
+</translation>
+    </message>
+    <message>
+        <source>список переменных в текстовый файл (Windows-1251, CR LF)
+</source>
+        <translation>the variable list into a text file (Windows-1251, CR LF)
+</translation>
+    </message>
+    <message>
+        <source>прочитать и записать без изменений
+</source>
+        <translation>read and write back unchanged
+</translation>
+    </message>
+    <message>
+        <source>история резервных копий: N&lt;TAB&gt;время (UTC)&lt;TAB&gt;размер&lt;TAB&gt;заголовок
+</source>
+        <translation>the backup history: N&lt;TAB&gt;time (UTC)&lt;TAB&gt;size&lt;TAB&gt;title
+</translation>
+    </message>
+    <message>
+        <source>вернуть версию N из истории (1 — последняя), первую или .bak;
+текущий файл сначала уходит в историю
+</source>
+        <translation>bring back version N of the history (1 is the latest), the first or .bak;
+the current file goes into the history first
+</translation>
+    </message>
+    <message>
+        <source>справка (по одной команде: vesk-save help COMMAND)
+</source>
+        <translation>help (for one command: vesk-save help COMMAND)
+</translation>
+    </message>
+    <message>
+        <source>Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...
+
+Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.
+Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.
+
+Команды:
+</source>
+        <translation>Usage: vesk-save [--settings INI] COMMAND ARGUMENTS...
+
+Reads and edits the game&apos;s saves with the same core as the editor VeskSaveEditor.
+Output in UTF-8, arguments in UTF-8; text that Windows-1251 cannot hold is refused.
+
+Commands:
+</translation>
+    </message>
+    <message>
+        <source>
+Параметры:
+  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)
+  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается
+                                (OUT, который и есть SAVE или ссылка на него, — правка на месте)
+  -v, --verbose                 команды правки печатают, что изменилось (по строке на правку)
+  --dry-run                     (apply) только показать изменения, ничего не записывать
+  --create number|string        (set) создать переменную этого типа, если её нет
+  --save-folder DIR             (where, list) папка игры, которую искать первой
+  --json                        (where, list, vars) вывод в JSON
+  --compact                     (dump) JSON в одну строку
+  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку
+                                (по умолчанию 60; 0 — не ждать)
+  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)
+  -h, --help                    эта справка; КОМАНДА --help — справка по команде
+  --version                     версия программы
+
+Без -o правка записывается как в редакторе: через временный файл, прежний файл
+остаётся рядом с расширением .bak, новый занимает его место. Команды правки
+при успехе ничего не печатают (с -v — что изменилось).
+Отрицательное число пишется как есть (-5); текст, начинающийся с &apos;-&apos;, — после &quot;--&quot;.
+
+Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка
+не принята, не найдены папка игры или сохранения либо stdout не принял вывод
+(причина в stderr; закрытый канал — без сообщения); 2 — ошибка в командной строке
+или в файле правок. При ошибке stdout пуст.
+
+VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,
+затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).
+</source>
+        <translation>
+Options:
+  --settings INI                settings file (by default the VeskSaveEditor.ini found, see below)
+  -o, --output OUT              edit commands write to OUT; SAVE stays unchanged, no .bak copy is made
+                                (an OUT that is SAVE or a link to it edits in place)
+  -v, --verbose                 edit commands print what changed (a line per edit)
+  --dry-run                     (apply) only show the changes, write nothing
+  --create number|string        (set) create the variable with this type when it is missing
+  --save-folder DIR             (where, list) the game folder to look at first
+  --json                        (where, list, vars) output as JSON
+  --compact                     (dump) JSON on one line
+  --wait SECONDS                how long to wait while another program writes into the same folder
+                                (60 by default; 0: do not wait)
+  --lang ru|en                  language of the messages (by default the system&apos;s: LC_ALL, LC_MESSAGES, LANG)
+  -h, --help                    this help; COMMAND --help: help on the command
+  --version                     program version
+
+Without -o an edit is written as in the editor: through a temporary file, the previous file
+stays beside it with the extension .bak, the new one takes its place. Edit commands
+print nothing on success (with -v what changed).
+A negative number is written as it is (-5); text starting with &apos;-&apos; goes after &quot;--&quot;.
+
+Exit status: 0 success; 1 the save cannot be read or written, an edit was refused,
+no game folder or saves were found, or stdout did not take the output
+(the reason on stderr; a closed pipe without a message); 2 an error on the command line
+or in the edit file. On an error stdout is empty.
+
+VeskSaveEditor.ini is looked for beside the program, then in ../share/VeskSaveEditor/ from its folder,
+then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XDG_DATA_DIRS).
+</translation>
+    </message>
+    <message>
+        <source>нужно: vesk-save help [COMMAND]</source>
+        <translation>expected: vesk-save help [COMMAND]</translation>
+    </message>
+    <message>
+        <source>Использование: vesk-save [--settings INI] </source>
+        <translation>Usage: vesk-save [--settings INI] </translation>
+    </message>
+    <message>
+        <source>Все команды и параметры: vesk-save --help</source>
+        <translation>All commands and options: vesk-save --help</translation>
+    </message>
+    <message>
+        <source>--json годится только для команд where, list и vars.</source>
+        <translation>--json is only for the commands where, list and vars.</translation>
+    </message>
+    <message>
+        <source>--compact годится только для команды dump.</source>
+        <translation>--compact is only for the command dump.</translation>
+    </message>
+    <message>
+        <source>--dry-run годится только для команды apply.</source>
+        <translation>--dry-run is only for the command apply.</translation>
+    </message>
+    <message>
+        <source>-v годится только для команд, которые меняют сохранение.</source>
+        <translation>-v is only for commands that change the save.</translation>
     </message>
 </context>
 </TS>

@@ -141,11 +141,12 @@ QStringList dataTexts(const dSave* save)
 
 QString withoutData(QString text, const QStringList& data)
 {
-    for (const QString& d : data)
-        text.replace(d, QStringLiteral(" "));
-    // Paths of files and folders are the file system's.
+    // Paths of files and folders are the file system's (taken out first,
+    // so that a data text inside a path cannot split it).
     static const QRegularExpression path(QStringLiteral("\\S*/\\S*"));
     text.replace(path, QStringLiteral(" "));
+    for (const QString& d : data)
+        text.replace(d, QStringLiteral(" "));
     // Each language is named in itself in the language menu.
     text.replace(QStringLiteral("Русский"), QStringLiteral(" "));
     text.replace(QStringLiteral("English"), QStringLiteral(" "));
