@@ -15,6 +15,7 @@
 #include "gametext.h"
 #include "language.h"
 #include "mainframe.h"
+#include "previousversionsdlg.h"
 #include "reportctrl.h"
 #include "rinifile.h"
 #include "saveerrors.h"
@@ -38,6 +39,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -95,6 +97,13 @@ QList<ShownText> shownTexts(QWidget* window)
         if (auto* list = qobject_cast<QListWidget*>(w))
             for (int i = 0; i < list->count(); ++i)
                 addText(texts, "list item", list->item(i)->text());
+        if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+            for (int c = 0; c < tree->columnCount(); ++c)
+                addText(texts, "header", tree->headerItem()->text(c));
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                for (int c = 0; c < tree->columnCount(); ++c)
+                    addText(texts, "tree item", tree->topLevelItem(i)->text(c));
+        }
         if (auto* header = qobject_cast<CFlatHeaderCtrl*>(w))
             for (int i = 0; i < header->GetItemCount(); ++i)
                 addText(texts, "header", header->GetItem(i).title);
@@ -257,7 +266,8 @@ private slots:
         QVERIFY(app.InitInstance(options));
         CMainFrame* frame = app.frame();
         QVERIFY(app.document()->hasSave());
-        const QStringList data = dataTexts(app.document()->save());
+        // The save's file name is the file system's too.
+        const QStringList data = dataTexts(app.document()->save()) + QStringList{QStringLiteral("quick.sav")};
 
         QList<ShownText> texts = shownTexts(frame);
         QVERIFY(texts.size() > 200);  // the menus, the toolbar and every page's texts
@@ -269,6 +279,8 @@ private slots:
         texts += shownTexts(&load);
         CVeskLoadDlg noFolder(qs(dir->file("nowhere")), frame);
         texts += shownTexts(&noFolder);
+        CPreviousVersionsDlg versions(qs(save), frame);
+        texts += shownTexts(&versions);
         // The message boxes: a load error with its reason, a refused save,
         // a duplicate name, nothing found, an unsaved change.
         rObject notASave;
