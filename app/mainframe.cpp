@@ -25,6 +25,7 @@
 namespace {
 const char kToolbarGroup[] = "Toolbar";
 const char kToolbarStateKey[] = "State";
+const char kWindowGeometryKey[] = "Window/Geometry";
 
 QFont uiFont(QFont::Weight weight)
 {
@@ -433,6 +434,11 @@ void CMainFrame::OnAppAbout()
     about.exec();
 }
 
+bool CMainFrame::restoreRememberedGeometry()
+{
+    return restoreGeometry(QSettings().value(QLatin1String(kWindowGeometryKey)).toByteArray());
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (manager_ && !manager_->SaveModified()) {
@@ -442,5 +448,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QSettings settings;
     settings.beginGroup(QLatin1String(kToolbarGroup));
     settings.setValue(QLatin1String(kToolbarStateKey), saveState());
+    settings.endGroup();
+    settings.setValue(QLatin1String(kWindowGeometryKey), saveGeometry());
     event->accept();
 }

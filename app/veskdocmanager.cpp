@@ -2,6 +2,7 @@
 
 #include "appstrings.h"
 #include "gamefolderchoice.h"
+#include "messagebox.h"
 #include "veskloaddlg.h"
 #include "vesksaveeditordoc.h"
 
@@ -26,8 +27,8 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
 {
     recentFiles_.read();
     askToSave = [this](const QString& question) {
-        return QMessageBox::question(dialogParent_, appString(57344), question,
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        return showMessageBox(dialogParent_, QMessageBox::Question, appString(57344), question,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     };
     promptFileName = [this](QString& fileName) { return DoPromptFileName(fileName); };
 }
