@@ -2,6 +2,7 @@
 
 #include "appicons.h"
 #include "appstrings.h"
+#include "desktoptrash.h"
 #include "dsave.h"
 #include "gamefolderchoice.h"
 #include "gametext.h"
@@ -425,7 +426,7 @@ void CVeskLoadDlg::OnDelete()
             deleteNotice_->setText(QStringLiteral("Файла сохранения «%1» уже нет на диске (%2): его удалили или "
                                                   "переместили, пока был открыт этот список.")
                                        .arg(title, QDir::toNativeSeparators(file)));
-        } else if (QFile::moveToTrash(file)) {
+        } else if (moveFileToDesktopTrash(file)) {
             deleteNotice_->setText(QStringLiteral("Сохранение «%1» перемещено в корзину.").arg(title));
         } else if (QFileInfo::exists(file)) {
             deleteNotice_->hide();
