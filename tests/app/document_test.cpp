@@ -263,7 +263,7 @@ private slots:
         });
         QVERIFY(saving ? !doc->OnSaveDocument() : !doc->OnOpenDocument(path(bad)));
         const QString message = appString(saving ? 61205 : 61204);
-        QVERIFY2(shownText.startsWith(message), qPrintable(shownText));
+        QVERIFY2(shownText.startsWith(message.trimmed() + QStringLiteral("\n\n")), qPrintable(shownText));
         QVERIFY2(shownText.contains(reason), qPrintable(shownText));
         // Reasons are sentences in Russian, not internal names.
         QVERIFY2(!shownText.contains(QStringLiteral("global")) && !shownText.contains(QStringLiteral("local")),
