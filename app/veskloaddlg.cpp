@@ -340,6 +340,8 @@ void CVeskLoadDlg::FillList(const char* subFolder)
         const QSignalBlocker quiet(list_);
         clearList();
     }
+    // The note about a delete belongs to the list it was made in.
+    deleteNotice_->hide();
 
     // The header alone; a file that is not a readable save is left out, one
     // that is not even a readable file is named below the list.

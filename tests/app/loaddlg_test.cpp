@@ -194,6 +194,10 @@ private slots:
         QVERIFY(!dialog.deleteNotice()->isHidden());
         QCOMPARE(dialog.deleteNotice()->text(), QStringLiteral("Сохранение «%1» перемещено в корзину.").arg(victim));
         QCOMPARE(listTexts(dialog), remaining);
+        const auto noticeGoesWithTheList = qScopeGuard([&] {
+            dialog.autosavesButton()->click();
+            QVERIFY(dialog.deleteNotice()->isHidden());
+        });
         QCOMPARE(dialog.list()->currentRow(), selected);
         if (selected >= 0) {
             rString expected;
