@@ -238,7 +238,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     // What the command prints reaches out only when it succeeds.
     QString result;
     QTextStream resultStream(&result);
-    Request request{{}, {}, {}, {}, resultStream, err};
+    Request request{.out = resultStream, .err = err};
 
     // The language first, so that every message, the parser's too, speaks it.
     const std::optional<QString> langValue = languageArgument(arguments);

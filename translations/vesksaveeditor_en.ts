@@ -73,6 +73,14 @@
         <source>НЕДОСТУПНО</source>
         <translation>CLOSED</translation>
     </message>
+    <message>
+        <source>недоступно</source>
+        <translation>closed</translation>
+    </message>
+    <message>
+        <source>— нажмите, чтобы открыть или закрыть район</source>
+        <translation>— click to open or close a district</translation>
+    </message>
 </context>
 <context>
     <name>CEditingDocument</name>
@@ -288,6 +296,10 @@
         <source>Текстовые файлы (*.txt)</source>
         <translation>Text files (*.txt)</translation>
     </message>
+    <message>
+        <source>Тип переменной — «%1» или «%2».</source>
+        <translation>A variable&apos;s type is “%1” or “%2”.</translation>
+    </message>
 </context>
 <context>
     <name>CVeskDocManager</name>
@@ -391,16 +403,28 @@ Choose the game folder (or its Save folder) with “Open folder…” or open a 
         <translation>Close</translation>
     </message>
     <message>
-        <source>Удалить сохранение «%1»?</source>
-        <translation>Delete the save “%1”?</translation>
-    </message>
-    <message>
         <source>Сейв %1 открыт в редакторе, его нельзя удалить.</source>
         <translation>The save %1 is open in the editor; it cannot be deleted.</translation>
     </message>
     <message>
-        <source>Не удалось удалить файл %1.</source>
-        <translation>Could not delete the file %1.</translation>
+        <source>Переместить сохранение «%1» в корзину?</source>
+        <translation>Move the save “%1” to the trash?</translation>
+    </message>
+    <message>
+        <source>Файла сохранения «%1» уже нет на диске (%2): его удалили или переместили, пока был открыт этот список.</source>
+        <translation>The save file “%1” is no longer on disk (%2): it was deleted or moved while this list was open.</translation>
+    </message>
+    <message>
+        <source>Сохранение «%1» перемещено в корзину.</source>
+        <translation>The save “%1” was moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Не удалось переместить файл %1 в корзину: для этой папки корзины нет или она недоступна. Файл не удалён.</source>
+        <translation>Could not move the file %1 to the trash: this folder has no trash or it cannot be reached. The file was not deleted.</translation>
+    </message>
+    <message>
+        <source>Файла сохранения «%1» уже нет на диске (%2).</source>
+        <translation>The save file “%1” is no longer on disk (%2).</translation>
     </message>
 </context>
 <context>
@@ -877,22 +901,6 @@ About</translation>
         <translation>The file is not a game save: there is no “ErSg” signature.</translation>
     </message>
     <message>
-        <source>Заголовок сохранения обрывается: %s.</source>
-        <translation>The save header breaks off: %s.</translation>
-    </message>
-    <message>
-        <source>Строка длиной 64 байта или больше (%2$u) в поле «%1$s».</source>
-        <translation>A string of 64 bytes or more (%2$u) in the field “%1$s”.</translation>
-    </message>
-    <message>
-        <source>Нет длины блока мира.</source>
-        <translation>The world block has no length.</translation>
-    </message>
-    <message>
-        <source>Список переменных не читается: %s.</source>
-        <translation>The variable list cannot be read: %s.</translation>
-    </message>
-    <message>
         <source>У персонажа «%s» нет имени в разделе [humans] файла настроек.</source>
         <translation>The character “%s” has no name in the [humans] section of the settings file.</translation>
     </message>
@@ -919,10 +927,6 @@ About</translation>
     <message>
         <source>Блок карты «%s» выходит за конец файла.</source>
         <translation>The block of the map “%s” runs past the end of the file.</translation>
-    </message>
-    <message>
-        <source>Неправдоподобное число персонажей в заголовке: %1$.0s%2$u.</source>
-        <translation>An implausible number of characters in the header: %1$.0s%2$u.</translation>
     </message>
     <message>
         <source>Текст «%s» длиннее 63 байт: формат сохранения его не вмещает.</source>
@@ -1033,6 +1037,26 @@ About</translation>
     <message>
         <source>Ничего не найдено.</source>
         <translation>Nothing found.</translation>
+    </message>
+    <message>
+        <source>Заголовок сохранения обрывается на поле «%s».</source>
+        <translation>The save header breaks off at the field “%s”.</translation>
+    </message>
+    <message>
+        <source>Текст в поле «%1$s» слишком длинный: длина %2$u, а формат сохранения вмещает не больше 63 байт.</source>
+        <translation>The text in the field “%1$s” is too long: its length is %2$u, and the save format holds no more than 63 bytes.</translation>
+    </message>
+    <message>
+        <source>Файл обрывается перед блоком мира: нет длины блока.</source>
+        <translation>The file breaks off before the world block: the block has no length.</translation>
+    </message>
+    <message>
+        <source>Список %s не читается.</source>
+        <translation>The list of %s cannot be read.</translation>
+    </message>
+    <message>
+        <source>В заголовке указано неправдоподобное число персонажей: %1$.0s%2$u.</source>
+        <translation>The header gives an implausible number of characters: %1$.0s%2$u.</translation>
     </message>
 </context>
 <context>
