@@ -35,6 +35,8 @@ struct Request {
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
     QString saveFolder;               // where, list: --save-folder DIR, empty when not given
     bool json = false;                // where: --json
+    bool backup = false;              // diff: --backup
+    bool includeOrder = false;        // diff: --include-order
 };
 
 // Prints a usage complaint and returns Exit::usage.

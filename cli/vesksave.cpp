@@ -37,6 +37,7 @@ const Command kCommands[] = {
     {"resave", 1, true, 0, resaveCommand, "resave SAVE"},
     {"backups", 1, false, 0, backupsCommand, "backups SAVE"},
     {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]"},
+    {"diff", 1, false, 1, diffCommand, "diff A B [--json] [--include-order] | diff SAVE --backup"},
 };
 
 const Command* findCommand(const QString& name)
@@ -121,13 +122,20 @@ QString helpText()
         "  restore SAVE [N|--first|--bak]\n"
         "                                вернуть версию N из истории (1 — последняя), первую или .bak;\n"
         "                                текущий файл сначала уходит в историю\n"
+        "  diff A B [--json] [--include-order]\n"
+        "                                что отличается: строка на отличие (global.q_bridge_stage: 2 → 3,\n"
+        "                                + local.l_chest_29 = 12); код 0 — одинаковы, 1 — отличаются,\n"
+        "                                2 — ошибка в командной строке или файл не читается\n"
+        "  diff SAVE --backup            сравнить сохранение с его копией .bak\n"
         "\n"
         "Параметры:\n"
         "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
         "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
-        "  --json                        (where) вывод в JSON\n"
+        "  --json                        (where, diff) вывод в JSON\n"
+        "  --backup                      (diff) второе сохранение — копия .bak первого\n"
+        "  --include-order               (diff) сравнивать и порядок записей в списках переменных\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
         "  -h, --help                    эта справка\n"
@@ -163,7 +171,9 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption bak("bak", "the .bak file");
     const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
     const QCommandLineOption json("json", "JSON output");
-    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json});
+    const QCommandLineOption backup("backup", "compare with the .bak file");
+    const QCommandLineOption includeOrder("include-order", "compare the order of the variable lists");
+    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, backup, includeOrder});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -227,9 +237,15 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.waitMs = int(seconds * 1000);
     }
     if (parser.isSet(json)) {
-        if (request.command != QLatin1String("where"))
-            return usageError(request, QStringLiteral("--json годится только для команды where."));
+        if (request.command != QLatin1String("where") && request.command != QLatin1String("diff"))
+            return usageError(request, QStringLiteral("--json годится только для команд where и diff."));
         request.json = true;
+    }
+    if (parser.isSet(backup) || parser.isSet(includeOrder)) {
+        if (request.command != QLatin1String("diff"))
+            return usageError(request, QStringLiteral("--backup и --include-order годятся только для команды diff."));
+        request.backup = parser.isSet(backup);
+        request.includeOrder = parser.isSet(includeOrder);
     }
     if (parser.isSet(saveFolder)) {
         if (request.command != QLatin1String("where") && request.command != QLatin1String("list"))
@@ -262,7 +278,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     }
     const int status = command->run(request);
     resultStream.flush();
-    if (status == ok)
+    // diff prints its differences with exit code 1 too.
+    if (status == ok || (status == failed && command->run == diffCommand))
         out << result;
     out.flush();
     err.flush();
