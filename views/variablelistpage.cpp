@@ -6,6 +6,7 @@
 #include "pagefactory.h"
 #include "reporteditors.h"
 #include "variableedit.h"
+#include "variablefilterbar.h"
 #include "variablesui.h"
 
 #include <QApplication>
@@ -49,8 +50,10 @@ CVariablesPage* createVariablesPage(dVarList& variables, CEditingDocument& docum
 }
 
 CVariableListPage::CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent)
-    : CReportView(kStyle, parent), m_list(variables), m_document(document), m_ui(&CVariablesUi::standard())
+    : CReportView(kStyle, parent), m_list(variables), m_document(document), m_ui(&CVariablesUi::standard()),
+      m_filterBar(new CVariableFilterBar(this))
 {
+    connect(m_filterBar, &CVariableFilterBar::textChanged, this, &CVariableListPage::filterChanged);
     connect(&document, &CEditingDocument::variableChanged, this, &CVariableListPage::variableChanged);
     connect(&document, &CEditingDocument::variableInserted, this, &CVariableListPage::variableInserted);
     connect(&document, &CEditingDocument::variableRemoved, this, &CVariableListPage::variableRemoved);
@@ -97,6 +100,7 @@ void CVariableListPage::OnInitialUpdate()
             ctrl.ShowColumn(c, c);
         m_initialised = true;
         ctrl.GetFlatHeader()->SetHeaderProperty(CFlatHeaderCtrl::tooltips, 1);
+        layoutFilterBar();
     }
     Fill();
 }
@@ -135,12 +139,17 @@ void CVariableListPage::variableChanged(dVarList* list, dVar* var)
     ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
     ctrl.SetItemText(item, typeColumn, typeText(var->kind));
     ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
+    // The row stays while the filter text stays, even when it no longer
+    // matches: a value being edited does not vanish under the user.
+    m_folded.remove(var);
 }
 
 void CVariableListPage::variableInserted(dVarList* list, dVar* var)
 {
     if (list != &m_list || !m_initialised || itemOf(var) >= 0)
         return;
+    // A new variable always gets its row, whatever the filter says.
+    m_folded.remove(var);
     CReportCtrl& ctrl = GetReportCtrl();
     const int selected = ctrl.GetFirstSelectedItem();
     int index = selected >= 0 ? selected + 1 : 0;
@@ -157,6 +166,7 @@ void CVariableListPage::variableInserted(dVarList* list, dVar* var)
         ctrl.EnsureVisible(item, true);
     }
     ctrl.viewport()->update();
+    showCount();
     stateChanged();
 }
 
@@ -170,9 +180,11 @@ void CVariableListPage::variableRemoved(dVarList* list, dVar* var)
     CReportCtrl& ctrl = GetReportCtrl();
     const bool wasSelected = ctrl.GetFirstSelectedItem() == item;
     m_removedAt.insert(var, item);
+    m_folded.remove(var);
     ctrl.DeleteItem(item);
     if (wasSelected && ctrl.GetItemCount() > 0)
         ctrl.SelectItem(std::min(item, ctrl.GetItemCount() - 1), false);
+    showCount();
     stateChanged();
 }
 
@@ -183,10 +195,73 @@ void CVariableListPage::Fill()
     CReportCtrl& ctrl = GetReportCtrl();
     ctrl.DeleteAllItems();
     ctrl.SetRedraw(false);
+    int row = 0;
     for (uint32_t i = 0; i < m_list.count(); ++i)
-        insertRow(int(i), m_list.at(i));
+        if (passesFilter(m_list.at(i)))
+            insertRow(row++, m_list.at(i));
     ctrl.SetRedraw(true);
+    showCount();
     stateChanged();
+}
+
+// --- filter ----------------------------------------------------------------
+
+void CVariableListPage::SetFilterText(const QString& text)
+{
+    m_filterBar->setText(text);
+}
+
+bool CVariableListPage::passesFilter(const dVar* var)
+{
+    if (m_filter.passesAll())
+        return true;
+    auto folded = m_folded.find(var);
+    if (folded == m_folded.end())
+        folded = m_folded.insert(var, {VariableFilter::folded(gameToQt(var->name)),
+                                       VariableFilter::folded(gameToQt(var->valueText))});
+    return m_filter.matches(folded->name, folded->value);
+}
+
+void CVariableListPage::filterChanged(const QString& text)
+{
+    m_filter.setText(text);
+    if (!m_initialised)
+        return;
+    // The selected variable stays selected when it still passes.
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int selected = ctrl.GetFirstSelectedItem();
+    const quintptr selectedVar = selected >= 0 ? ctrl.GetItemData(selected) : 0;
+    ctrl.EndEdit(true);
+    Fill();
+    if (selectedVar) {
+        for (int item = 0; item < ctrl.GetItemCount(); ++item) {
+            if (ctrl.GetItemData(item) == selectedVar) {
+                ctrl.SelectItem(item, false);
+                ctrl.EnsureVisible(item, true);
+                break;
+            }
+        }
+    }
+}
+
+void CVariableListPage::showCount()
+{
+    if (m_initialised)
+        m_filterBar->showCount(GetReportCtrl().GetItemCount(), int(m_list.count()), !m_filter.passesAll());
+}
+
+void CVariableListPage::layoutFilterBar()
+{
+    const int barHeight = m_filterBar->sizeHint().height();
+    m_filterBar->setGeometry(0, 0, width(), barHeight);
+    if (IsCreated())
+        GetReportCtrl().setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+}
+
+void CVariableListPage::resizeEvent(QResizeEvent* e)
+{
+    CReportView::resizeEvent(e);
+    layoutFilterBar();
 }
 
 int CVariableListPage::CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr user)
