@@ -95,6 +95,8 @@ void CMainFrame::createActions()
     addCommand(idEditUndo, commandTooltip(idEditUndo), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
     addCommand(idEditRedo, commandTooltip(idEditRedo), QStringLiteral("redo"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    addCommand(idPreviousVersions, QStringLiteral("Предыдущие &версии…"))
+        ->setStatusTip(QStringLiteral("Вернуть одну из прежних версий этого сохранения"));
     addCommand(idAppExit, QStringLiteral("E&xit"));
     addCommand(idAppAbout, QStringLiteral("&About VeskSaveEditor..."), QStringLiteral("about"));
     addCommand(idAddVariable, commandTooltip(idAddVariable), QStringLiteral("add"));
@@ -181,6 +183,7 @@ void CMainFrame::rebuildFileMenu()
     fileMenu_->clear();
     fileMenu_->addAction(action(idFileOpen));
     fileMenu_->addAction(action(idFileSave));
+    fileMenu_->addAction(action(idPreviousVersions));
     fileMenu_->addSeparator();
     const QStringList recent = manager_ ? manager_->recentFiles().files() : QStringList();
     if (recent.isEmpty()) {
@@ -231,6 +234,9 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     manager.setDialogParent(this);
     connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
     connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
+    connect(action(idPreviousVersions), &QAction::triggered, &manager, &CVeskDocManager::OnPreviousVersions);
+    connect(&document, &CVeskSaveEditorDoc::saveWarning, this,
+            [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
     connect(&document, &CVeskSaveEditorDoc::stateChanged, this, &CMainFrame::refreshDocumentActions);
     connect(&document, &CEditingDocument::commandStateChanged, this, &CMainFrame::refreshCommandState);
@@ -393,6 +399,7 @@ void CMainFrame::refreshDocumentActions()
 {
     // Saving needs a loaded save; the editor offers no "Save As".
     action(idFileSave)->setEnabled(document_ && document_->hasSave());
+    action(idPreviousVersions)->setEnabled(document_ && document_->hasSave());
 }
 
 void CMainFrame::refreshUndoActions()

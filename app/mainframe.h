@@ -27,6 +27,7 @@ public:
         idEditUndo = 57643, idEditRedo = 57644,
         idAppExit = 57665, idAppAbout = 57664, idViewToolbar = 59392, idViewStatusBar = 59393,
         idAddVariable = 32772, idDeleteVariable = 32773, idFindVariable = 32774, idExportVariables = 32775,
+        idPreviousVersions = 32776,
     };
     enum PageId { idFirstPersPage = 0xE900, idGlobalsPage = 0xE90A, idLocalsPage = 0xE90B,
                   idRestrictionsPage = 0xE90C, idFirstCityPage = 0xE90D };

@@ -2,10 +2,12 @@
 
 #include "appstrings.h"
 #include "gamefolderchoice.h"
+#include "previousversionsdlg.h"
 #include "veskloaddlg.h"
 #include "vesksaveeditordoc.h"
 
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace {
 // Two paths name the same file (links and "." steps resolved when it exists).
@@ -30,6 +32,58 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
                                      QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     };
     promptFileName = [this](QString& fileName) { return DoPromptFileName(fileName); };
+    askToReload = [this](const QString& question, bool hasEdits) {
+        QMessageBox box(QMessageBox::Question, appString(57344), question, QMessageBox::NoButton, dialogParent_);
+        QPushButton* reload = box.addButton(hasEdits ? QStringLiteral("Загрузить заново (правки пропадут)")
+                                                     : QStringLiteral("Загрузить заново"),
+                                            QMessageBox::AcceptRole);
+        QPushButton* keep = box.addButton(hasEdits ? QStringLiteral("Оставить мои правки") : QStringLiteral("Не загружать"),
+                                          QMessageBox::RejectRole);
+        box.setDefaultButton(hasEdits ? keep : reload);
+        box.exec();
+        return box.clickedButton() == reload;
+    };
+    chooseVersion = [this] {
+        CPreviousVersionsDlg dialog(document_.pathName(), dialogParent_);
+        return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
+    };
+    askToDiscard = [this](const QString& question) {
+        return QMessageBox::question(dialogParent_, appString(57344), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    connect(&document_, &CVeskSaveEditorDoc::fileChangedOnDisk, this, &CVeskDocManager::OnChangedOnDisk);
+}
+
+void CVeskDocManager::OnChangedOnDisk()
+{
+    if (!document_.hasSave() || !document_.changedOnDisk())
+        return;
+    document_.commitPendingEdits();
+    const bool hasEdits = document_.IsModified();
+    const QString name = QFileInfo(document_.pathName()).fileName();
+    const QString question =
+        hasEdits ? QStringLiteral("Другая программа (игра?) изменила «%1» на диске, а у вас есть несохранённые "
+                                  "правки. Загрузить файл заново, отказавшись от правок, или оставить их? "
+                                  "Тогда при сохранении будет вопрос, записать ли поверх.")
+                       .arg(name)
+                 : QStringLiteral("Другая программа (игра?) изменила «%1» на диске. Загрузить его заново?").arg(name);
+    if (askToReload(question, hasEdits))
+        document_.OnOpenDocument(document_.pathName());
+}
+
+void CVeskDocManager::OnPreviousVersions()
+{
+    if (!document_.hasSave())
+        return;
+    const QString version = chooseVersion();
+    if (version.isEmpty())
+        return;
+    document_.commitPendingEdits();
+    if (document_.IsModified()
+        && !askToDiscard(QStringLiteral("Несохранённые правки пропадут. Вернуть выбранную версию?")))
+        return;
+    document_.restoreVersion(version);
 }
 
 bool CVeskDocManager::DoPromptFileName(QString& fileName)

@@ -39,10 +39,23 @@ public:
     void OnFileOpen();
     void OnFileSave();
     void OnOpenRecentFile(int index);
+    // Another program changed the open save: reads it again when the user
+    // wants (askToReload). Kept edits are saved later only after the
+    // document's question whether to write over the other version.
+    void OnChangedOnDisk();
+    // File > Previous versions…: the backup history of the open save; a
+    // chosen version is written back (edits are lost only after a question).
+    void OnPreviousVersions();
 
     // Replaceable for tests: the save question and the file prompt.
     std::function<QMessageBox::StandardButton(const QString& question)> askToSave;
     std::function<bool(QString& fileName)> promptFileName;
+    // Whether to read the changed save again (hasEdits: the edits would go).
+    std::function<bool(const QString& question, bool hasEdits)> askToReload;
+    // The version to restore from the history dialog; empty for none.
+    std::function<QString()> chooseVersion;
+    // Whether to give up unsaved edits for a restored version.
+    std::function<bool(const QString& question)> askToDiscard;
 
 signals:
     void recentFilesChanged();

@@ -5,11 +5,13 @@
 #include "gametext.h"
 #include "rdosstrm.h"
 #include "savefile.h"
+#include "saveerrors.h"
 #include "saveopen.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 
 CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
     : CEditingDocument(parent), title_(QStringLiteral("Untitled"))
@@ -18,6 +20,21 @@ CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
         UpdateTitle();
         emit stateChanged();
     });
+    // Notices come in bursts (a temporary file, a rename, a backup): the
+    // file is looked at once they settle.
+    diskCheck_.setSingleShot(true);
+    diskCheck_.setInterval(200);
+    connect(&diskCheck_, &QTimer::timeout, this, &CVeskSaveEditorDoc::checkDisk);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, &diskCheck_, qOverload<>(&QTimer::start));
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &diskCheck_, qOverload<>(&QTimer::start));
+    overwriteQuestion = [this] {
+        return QMessageBox::question(messageParent_, appString(57344),
+                                     QStringLiteral("Файл сохранения изменила другая программа (игра?) после "
+                                                    "загрузки. Записать поверх него? Его версия сохранится в "
+                                                    "истории резервных копий."),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
 }
 
 CVeskSaveEditorDoc::~CVeskSaveEditorDoc()
@@ -58,8 +75,56 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     emit modelReplaced();
     previous.reset();
     UpdateTitle();
+    watchSource();
     emit stateChanged();
     return true;
+}
+
+void CVeskSaveEditorDoc::watchSource()
+{
+    changedOnDisk_ = false;
+    const QStringList watched = watcher_.files() + watcher_.directories();
+    if (!watched.isEmpty())
+        watcher_.removePaths(watched);
+    if (path_.isEmpty())
+        return;
+    watcher_.addPath(path_);
+    watcher_.addPath(QFileInfo(path_).absolutePath());
+}
+
+// The file is compared with what the model was read from (or last saved
+// to), so the editor's own saves raise no notice; a change is announced once.
+void CVeskSaveEditorDoc::checkDisk()
+{
+    if (!save_ || path_.isEmpty())
+        return;
+    if (!watcher_.files().contains(path_) && QFileInfo::exists(path_))
+        watcher_.addPath(path_);  // re-armed after a replace by rename
+    if (changedOnDisk_)
+        return;
+    if (fingerprintOf(QFile::encodeName(path_).constData()) == save_->sourceFingerprint)
+        return;
+    changedOnDisk_ = true;
+    emit fileChangedOnDisk();
+}
+
+bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
+{
+    if (!save_)
+        return false;
+    const rString source = rPath(QFile::encodeName(versionPath).constData());
+    rDosStream file;
+    auto version = std::make_unique<dSave>(source, 0);
+    if (!openSaveFile(file, source, *version) || !version->Load(file)) {
+        reportError(61204, recordedReason(*version));
+        return false;
+    }
+    file.close();
+    if (!saveToFile(*version, rPath(QFile::encodeName(path_).constData()))) {
+        reportError(61205, recordedReason(*version));
+        return false;
+    }
+    return OnOpenDocument(path_);
 }
 
 bool CVeskSaveEditorDoc::OnSaveDocument()
@@ -68,13 +133,27 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
         return false;
     emit aboutToSave();
     commitPendingEdits();
-    if (!saveToFile(*save_, rPath(QFile::encodeName(path_).constData()))) {
+    const rString target = rPath(QFile::encodeName(path_).constData());
+    SaveOptions options;
+    SaveOutcome outcome;
+    bool saved = saveToFile(*save_, target, options, &outcome);
+    if (!saved && save_->errorCode() == erSaveSourceChanged && overwriteQuestion && overwriteQuestion()) {
+        options.overwriteChanged = true;
+        saved = saveToFile(*save_, target, options, &outcome);
+    }
+    if (!saved) {
         reportError(61205, recordedReason(*save_));
         return false;
     }
+    changedOnDisk_ = false;
     markSaved();
     UpdateTitle();
     emit stateChanged();
+    if (outcome.historyWarning) {
+        rObject warning;
+        warning.setError(outcome.historyWarning, nullptr, uint32_t(outcome.historyError));
+        emit saveWarning(recordedReason(warning));
+    }
     return true;
 }
 

@@ -9,8 +9,11 @@
 #include "editingdocument.h"
 #include "errorbox.h"
 
+#include <QFileSystemWatcher>
 #include <QString>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class dSave;
@@ -29,7 +32,23 @@ public:
     // Saves the model to the document's path (the previous file kept as
     // "<name>.bak"), text still being typed taken in first. On failure shows
     // 61205 with the reason; the stack and the modified state stay as they were.
+    // When another program saved the file meanwhile, overwriteQuestion decides
+    // whether to write over it (its version then goes into the history).
     bool OnSaveDocument();
+
+    // Writes an older version (a file of the backup history) back as the
+    // open save through the save procedure, so that the current file goes
+    // into the history first, then reads it in afresh. Unsaved edits are lost:
+    // the caller asks first.
+    bool restoreVersion(const QString& versionPath);
+
+    // True once the open save changed on disk since it was loaded or saved
+    // here, by another program.
+    bool changedOnDisk() const { return changedOnDisk_; }
+
+    // Asks whether to write over a save another program changed meanwhile
+    // (a message box by default; replaceable for tests).
+    std::function<bool()> overwriteQuestion;
 
     dSave* save() const { return save_.get(); }
     bool hasSave() const { return save_ != nullptr; }
@@ -55,13 +74,24 @@ signals:
     void modelReplaced();
     // The model is about to be written.
     void aboutToSave();
+    // Another program changed the open save on disk (announced once per change).
+    void fileChangedOnDisk();
+    // The save succeeded, but something beside it did not (the history).
+    void saveWarning(const QString& text);
 
 private:
     void reportError(uint32_t messageId, const QString& reason);
+    void watchSource();
+    void checkDisk();
 
     std::unique_ptr<dSave> save_;
     QString path_;
     QString title_;
     ErrorSink errorSink_;
     QWidget* messageParent_ = nullptr;
+    // The open save is watched through its folder too: a file replaced by a
+    // rename drops out of a file watch after the first notice.
+    QFileSystemWatcher watcher_;
+    QTimer diskCheck_;
+    bool changedOnDisk_ = false;
 };

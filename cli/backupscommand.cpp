@@ -83,7 +83,10 @@ int restoreCommand(Request& request)
         return refuse(request, QStringLiteral("vesk-save: ") + reasonText(damaged) + QLatin1Char(' ') + reason);
     }
     file.close();
-    return writeSave(request, *version, pathBytes(request.args[0]));
+    const int status = writeSave(request, *version, pathBytes(request.args[0]));
+    if (status == ok && request.verbose)
+        request.out << QStringLiteral("восстановлено из %1").arg(pathText(source.c_str())) << '\n';
+    return status;
 }
 
 } // namespace cli

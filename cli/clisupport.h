@@ -34,7 +34,10 @@ struct Request {
     int waitMs = 60000;               // --wait: how long to wait for another writer
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
     QString saveFolder;               // where, list: --save-folder DIR, empty when not given
-    bool json = false;                // where: --json
+    bool json = false;                // where, list, vars: --json
+    bool compact = false;             // dump: --compact
+    bool dryRun = false;              // apply: --dry-run
+    bool verbose = false;             // editing commands: -v, one line per change
     bool backup = false;              // diff: --backup
     bool includeOrder = false;        // diff: --include-order
 };

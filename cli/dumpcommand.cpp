@@ -6,6 +6,7 @@
 #include "effective.h"
 #include "gametext.h"
 #include "rinifile.h"
+#include "saveedit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ QJsonArray numbers(const T* values, int count)
     return array;
 }
 
-QJsonObject character(const dPers& pers)
+QJsonObject character(const dPers& pers, const QString& id)
 {
     const dEffective effective = computeEffective(pers);
     QJsonObject attributes{
@@ -42,6 +43,7 @@ QJsonObject character(const dPers& pers)
     };
     return QJsonObject{
         {"name", gameToQt(pers.name)},
+        {"id", id},
         {"money", pers.money},
         {"attributes", attributes},
         {"level", pers.level},
@@ -57,7 +59,9 @@ QJsonObject character(const dPers& pers)
     };
 }
 
-QJsonArray variables(const dVarList& list)
+} // namespace
+
+QJsonArray variablesJson(const dVarList& list)
 {
     QJsonArray array;
     for (uint32_t i = 0; i < list.count(); ++i) {
@@ -71,7 +75,6 @@ QJsonArray variables(const dVarList& list)
     }
     return array;
 }
-} // namespace
 
 int dumpCommand(Request& request)
 {
@@ -95,8 +98,9 @@ int dumpCommand(Request& request)
     for (uint32_t i = 0; i < save->humanCount(); ++i)
         humans.append(gameToQt(save->humanId(i)));
     QJsonArray characters;
+    const QStringList ids = characterIds(*save);
     for (uint32_t i = 0; i < save->characterCount(); ++i)
-        characters.append(character(*save->character(i)));
+        characters.append(character(*save->character(i), ids[int(i)]));
 
     const QJsonObject model{
         {"title", gameToQt(save->headerText)},
@@ -107,10 +111,13 @@ int dumpCommand(Request& request)
         {"savedAt", savedAt},
         {"humans", humans},
         {"characters", characters},
-        {"globalVars", variables(save->globalVars)},
-        {"localVars", variables(save->localVars)},
+        {"globalVars", variablesJson(save->globalVars)},
+        {"localVars", variablesJson(save->localVars)},
     };
-    request.out << QString::fromUtf8(QJsonDocument(model).toJson(QJsonDocument::Indented));
+    request.out << QString::fromUtf8(
+        QJsonDocument(model).toJson(request.compact ? QJsonDocument::Compact : QJsonDocument::Indented));
+    if (request.compact)
+        request.out << '\n';
     return ok;
 }
 

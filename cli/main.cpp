@@ -3,13 +3,53 @@
 #include "vesksave.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
+#include <QTextStream>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+// Writes all of bytes to standard output; false with errno set when the
+// output does not take them (a full disk, a closed pipe).
+bool writeAll(const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, p, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // A reader that stops early (vesk-save dump X | head -1) is answered by
+    // EPIPE on the write, not by a signal that kills the tool.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
+    // The result is collected and written at the end, so that a failed write
+    // is seen and reported instead of being lost in a stream's buffer.
+    QByteArray result;
+    QTextStream out(&result, QIODevice::WriteOnly);
     QTextStream err(stderr);
-    return cli::runVeskSave(QCoreApplication::arguments(), out, err);
+    const int status = cli::runVeskSave(QCoreApplication::arguments(), out, err);
+    out.flush();
+    if (!writeAll(result)) {
+        // A closed pipe is the reader's choice and needs no message.
+        if (errno != EPIPE)
+            std::fprintf(stderr, "vesk-save: stdout: %s\n", std::strerror(errno));
+        return 1;
+    }
+    return status;
 }

@@ -8,7 +8,10 @@ int resaveCommand(Request& request)
     std::unique_ptr<dSave> save = readSave(request, request.args[0]);
     if (!save)
         return failed;
-    return writeSave(request, *save);
+    const int status = writeSave(request, *save);
+    if (status == ok && request.verbose)
+        request.out << QStringLiteral("без изменений") << '\n';
+    return status;
 }
 
 } // namespace cli

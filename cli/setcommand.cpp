@@ -1,41 +1,20 @@
 // set SAVE global|local NAME VALUE [--create number|string]: the variables
 // page's value rules; an absent variable is created only with --create.
 #include "commands.h"
+#include "editrunner.h"
 
 namespace cli {
 
 int setCommand(Request& request)
 {
     const QStringList& a = request.args;
-    if (!validListName(request, a[1]))
-        return usage;
-    dVar::Kind kind = dVar::string;
-    if (!request.create.isEmpty()) {
-        if (request.create == QLatin1String("number"))
-            kind = dVar::number;
-        else if (request.create != QLatin1String("string"))
-            return usageError(request,
-                              QStringLiteral("--create ждёт number или string, а не «%1».").arg(request.create));
-    }
-    rString name, value;
-    if (!gameArgument(request, a[2], name) || !gameArgument(request, a[3], value))
-        return failed;
-    std::unique_ptr<dSave> save = readSave(request, a[0]);
-    if (!save)
-        return failed;
-
-    dVarList& list = variableList(*save, a[1]);
-    VarEditResult result;
-    if (dVar* var = list.find(name.c_str()))
-        result = setVariableValue(*var, value.c_str());
-    else if (!request.create.isEmpty())
-        result = createVariable(list, name.c_str(), kind, value.c_str());
-    else
-        return refuse(request, QStringLiteral("Переменной «%1» нет в этом списке (создать: --create number|string).")
-                                   .arg(a[2]));
-    if (result.refused())
-        return refuseEdit(request, result);
-    return writeSave(request, *save);
+    QMap<QString, QString> arguments{{"list", a[1]}, {"name", a[2]}, {"value", a[3]}};
+    if (request.create.isEmpty())
+        return runSingleEdit(request, SaveEdit::set, arguments);
+    if (request.create != QLatin1String("number") && request.create != QLatin1String("string"))
+        return usageError(request, QStringLiteral("--create ждёт number или string, а не «%1».").arg(request.create));
+    arguments.insert("type", request.create);
+    return runSingleEdit(request, SaveEdit::create, arguments);
 }
 
 } // namespace cli

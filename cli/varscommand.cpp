@@ -1,8 +1,10 @@
-// vars SAVE global|local: one line per variable in list order: name, tab,
-// "Число" or "Строка", tab, value text.
+// vars SAVE global|local [--json]: one line per variable in list order: name,
+// tab, "Число" or "Строка", tab, value text; with --json the objects of dump.
 #include "commands.h"
 
 #include "gametext.h"
+
+#include <QJsonDocument>
 
 namespace cli {
 
@@ -16,6 +18,10 @@ int varsCommand(Request& request)
         return failed;
 
     const dVarList& list = variableList(*save, a[1]);
+    if (request.json) {
+        request.out << QString::fromUtf8(QJsonDocument(variablesJson(list)).toJson(QJsonDocument::Indented));
+        return ok;
+    }
     for (uint32_t i = 0; i < list.count(); ++i) {
         const dVar& var = *list.at(i);
         request.out << gameToQt(var.name) << '\t' << gameToQt(variableKindText(var)) << '\t'

@@ -7,7 +7,10 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <sys/stat.h>
 
 namespace cli {
 
@@ -19,25 +22,70 @@ struct Command {
     int optional;   // further positional arguments it may take
     int (*run)(Request&);
     const char* synopsis;
+    const char* description;  // lines of --help, each ending in '\n'
+    bool locksItself = false;  // takes the folder's lock itself, after reading its input
 };
 
 const Command kCommands[] = {
-    {"dump", 1, false, 0, dumpCommand, "dump SAVE"},
-    {"where", 0, false, 0, whereCommand, "where [--json]"},
-    {"list", 0, false, 1, listCommand, "list [FOLDER]"},
-    {"vars", 2, false, 0, varsCommand, "vars SAVE global|local"},
-    {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]"},
-    {"rename", 4, true, 0, renameCommand, "rename SAVE global|local OLD NEW"},
-    {"retype", 4, true, 0, retypeCommand, "retype SAVE global|local NAME number|string"},
-    {"delete", 3, true, 0, deleteCommand, "delete SAVE global|local NAME"},
-    {"pers", 4, true, 0, persCommand, "pers SAVE NAME FIELD VALUE"},
-    {"location", 4, true, 0, locationCommand, "location SAVE CITY TOKEN open|closed"},
-    {"restriction", 3, true, 0, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden"},
-    {"export", 3, false, 0, exportCommand, "export SAVE global|local FILE"},
-    {"resave", 1, true, 0, resaveCommand, "resave SAVE"},
-    {"backups", 1, false, 0, backupsCommand, "backups SAVE"},
-    {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]"},
-    {"diff", 1, false, 1, diffCommand, "diff A B [--json] [--include-order] | diff SAVE --backup"},
+    {"dump", 1, false, 0, dumpCommand, "dump SAVE [--compact]",
+     "модель сохранения в JSON (с --compact в одну строку)\n"},
+    {"where", 0, false, 0, whereCommand, "where [--json]",
+     "найденные папки игры (Документы, префиксы Wine и Proton):\n"
+     "путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n"},
+    {"list", 0, false, 1, listCommand, "list [FOLDER] [--json]",
+     "сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:\n"
+     "путь<TAB>save|autosave<TAB>заголовок<TAB>время сохранения (из файла);\n"
+     "без FOLDER — первая найденная папка игры. С --json — массив объектов\n"
+     "path, kind, title, savedAt, size; нечитаемый файл — с error вместо title и savedAt\n"},
+    {"vars", 2, false, 0, varsCommand, "vars SAVE global|local [--json]",
+     "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — массив объектов name, kind, value, text\n"},
+    {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]",
+     "значение переменной; у числовой — целое в начале VALUE (как читает \"%d\");\n"
+     "нет переменной — ошибка, если не дан --create\n"},
+    {"rename", 4, true, 0, renameCommand, "rename SAVE global|local OLD NEW",
+     "переименовать (занятое имя не принимается)\n"},
+    {"retype", 4, true, 0, retypeCommand, "retype SAVE global|local NAME number|string", "сменить тип переменной\n"},
+    {"delete", 3, true, 0, deleteCommand, "delete SAVE global|local NAME", "удалить переменную\n"},
+    {"pers", 4, true, 0, persCommand, "pers SAVE CHARACTER FIELD VALUE",
+     "поле персонажа; CHARACTER — имя (без учёта регистра) или id персонажа (hero ...);\n"
+     "VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;\n"
+     "FIELD: money, level, experience, nextLevelExperience, skillPoints,\n"
+     "abilityPoints, strength, agility, perception, intelligence,\n"
+     "impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38\n"},
+    {"location", 4, true, 0, locationCommand, "location SAVE CITY DISTRICT open|closed",
+     "открыть или закрыть район: global_disabled_<CITY>_<DISTRICT>; только районы,\n"
+     "которые показывает страница города (CITY из раздела [cities] файла настроек)\n"},
+    {"restriction", 3, true, 0, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden",
+     "общее ограничение; переменная, которой нет, не создаётся\n"},
+    {"apply", 2, true, 0, applyCommand, "apply SAVE EDITS [--dry-run]",
+     "правки из JSON-файла EDITS (\"-\" — stdin) по порядку, все или ни одной, одна запись\n"
+     "и одна копия .bak. EDITS — массив объектов с \"op\" и полями команды:\n"
+     "  {\"op\":\"set\",\"list\":\"global\",\"name\":\"q_stage\",\"value\":3}\n"
+     "  {\"op\":\"create\",\"list\":\"local\",\"name\":\"n\",\"type\":\"string\",\"value\":\"текст\"}\n"
+     "  {\"op\":\"rename\",\"list\":\"global\",\"name\":\"old\",\"newName\":\"new\"}\n"
+     "  {\"op\":\"retype\",\"list\":\"global\",\"name\":\"x\",\"type\":\"number\"}\n"
+     "  {\"op\":\"delete\",\"list\":\"local\",\"name\":\"x\"}\n"
+     "  {\"op\":\"character\",\"character\":\"hero\",\"field\":\"money\",\"value\":50000}\n"
+     "  {\"op\":\"location\",\"city\":\"NORCITY\",\"district\":\"ungan\",\"state\":\"open\"}\n"
+     "  {\"op\":\"restriction\",\"restriction\":\"global_map\",\"state\":\"forbidden\"}\n"
+     "Отказ в одной правке — её номер (с 0) и причина в stderr, файл не меняется.\n"
+     "--dry-run: ничего не записывает, печатает правки, которые что-то меняют:\n"
+     "номер<TAB>op<TAB>что изменится\n",
+     true},
+    {"export", 3, false, 0, exportCommand, "export SAVE global|local FILE",
+     "список переменных в текстовый файл (Windows-1251, CR LF)\n"},
+    {"resave", 1, true, 0, resaveCommand, "resave SAVE", "прочитать и записать без изменений\n"},
+    {"backups", 1, false, 0, backupsCommand, "backups SAVE",
+     "история резервных копий: N<TAB>время (UTC)<TAB>размер<TAB>заголовок\n"},
+    {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]",
+     "вернуть версию N из истории (1 — последняя), первую или .bak;\n"
+     "текущий файл сначала уходит в историю\n"},
+    {"diff", 1, false, 1, diffCommand, "diff A B [--json] [--include-order] | diff SAVE --backup",
+     "что отличается: строка на отличие (global.q_bridge_stage: 2 → 3, + local.l_chest_29 = 12);\n"
+     "с --backup — сохранение и его копия .bak (она — старая сторона); --include-order — и порядок\n"
+     "записей в списках. Код 0 — одинаковы, 1 — отличаются, 2 — ошибка в командной строке\n"
+     "или файл не читается\n"},
+    {"help", 0, false, 1, nullptr, "help [COMMAND]", "справка (по одной команде: vesk-save help COMMAND)\n"},
 };
 
 const Command* findCommand(const QString& name)
@@ -74,6 +122,15 @@ QString settingsFileText()
     return QStringLiteral("Файл настроек: %1\n").arg(location.file);
 }
 
+// Whether two paths name one existing file (a link followed, a hard link too).
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first {}, second {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
 QString unmark(QString text)
 {
     if (text.startsWith(kValueMark))
@@ -82,72 +139,61 @@ QString unmark(QString text)
 }
 } // namespace
 
+// A command's description lines, each indented.
+static QString describe(const Command& command, const QString& indent)
+{
+    QString text;
+    for (const QString& line : QString::fromUtf8(command.description).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        text += indent + line + QLatin1Char('\n');
+    return text;
+}
+
+static QString commandHelp(const Command& command)
+{
+    return QStringLiteral("  ") + QLatin1String(command.synopsis) + QLatin1Char('\n') +
+           describe(command, QStringLiteral("      "));
+}
+
 QString helpText()
 {
+    QString commands;
+    for (const Command& command : kCommands)
+        commands += commandHelp(command);
     return QStringLiteral(
-        "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
-        "\n"
-        "Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.\n"
-        "Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.\n"
-        "\n"
-        "Команды:\n"
-        "  dump SAVE                     модель сохранения в JSON\n"
-        "  where [--json]                найденные папки игры (Документы, префиксы Wine и Proton):\n"
-        "                                путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n"
-        "  list [FOLDER]                 сохранения папки игры (Save и Autosave) или папки Save/Autosave,\n"
-        "                                новые первыми: путь<TAB>save|autosave<TAB>заголовок;\n"
-        "                                без FOLDER — первая найденная папка игры\n"
-        "  vars SAVE global|local        переменные: имя<TAB>Число|Строка<TAB>значение\n"
-        "  set SAVE global|local NAME VALUE [--create number|string]\n"
-        "                                значение переменной; у числовой — целое в начале VALUE\n"
-        "                                (как читает \"%d\"); нет переменной — ошибка, если не дан --create\n"
-        "  rename SAVE global|local OLD NEW\n"
-        "                                переименовать (занятое имя не принимается)\n"
-        "  retype SAVE global|local NAME number|string\n"
-        "                                сменить тип переменной\n"
-        "  delete SAVE global|local NAME удалить переменную\n"
-        "  pers SAVE NAME FIELD VALUE    поле персонажа NAME (имя без учёта регистра);\n"
-        "                                VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;\n"
-        "                                FIELD: money, level, experience, nextLevelExperience, skillPoints,\n"
-        "                                abilityPoints, strength, agility, perception, intelligence,\n"
-        "                                impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38\n"
-        "  location SAVE CITY TOKEN open|closed\n"
-        "                                открыть или закрыть район: global_disabled_<CITY>_<TOKEN>\n"
-        "                                (CITY и TOKEN из раздела [cities] файла настроек)\n"
-        "  restriction SAVE global_map|map_movement allowed|forbidden\n"
-        "                                общее ограничение; переменная, которой нет, не создаётся\n"
-        "  export SAVE global|local FILE список переменных в текстовый файл (Windows-1251, CR LF)\n"
-        "  resave SAVE                   прочитать и записать без изменений\n"
-        "  backups SAVE                  история резервных копий: N<TAB>время (UTC)<TAB>размер<TAB>заголовок\n"
-        "  restore SAVE [N|--first|--bak]\n"
-        "                                вернуть версию N из истории (1 — последняя), первую или .bak;\n"
-        "                                текущий файл сначала уходит в историю\n"
-        "  diff A B [--json] [--include-order]\n"
-        "                                что отличается: строка на отличие (global.q_bridge_stage: 2 → 3,\n"
-        "                                + local.l_chest_29 = 12); код 0 — одинаковы, 1 — отличаются,\n"
-        "                                2 — ошибка в командной строке или файл не читается\n"
-        "  diff SAVE --backup            сравнить сохранение с его копией .bak\n"
+               "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
+               "\n"
+               "Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.\n"
+               "Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.\n"
+               "\n"
+               "Команды:\n")
+        + commands + QStringLiteral(
         "\n"
         "Параметры:\n"
         "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
         "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
+        "                                (OUT, который и есть SAVE или ссылка на него, — правка на месте)\n"
+        "  -v, --verbose                 команды правки печатают, что изменилось (по строке на правку)\n"
+        "  --dry-run                     (apply) только показать изменения, ничего не записывать\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
         "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
-        "  --json                        (where, diff) вывод в JSON\n"
-        "  --backup                      (diff) второе сохранение — копия .bak первого\n"
+        "  --json                        (where, list, vars, diff) вывод в JSON\n"
+        "  --backup                      (diff) сравнить с копией .bak\n"
         "  --include-order               (diff) сравнивать и порядок записей в списках переменных\n"
+        "  --compact                     (dump) JSON в одну строку\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
-        "  -h, --help                    эта справка\n"
+        "  -h, --help                    эта справка; КОМАНДА --help — справка по команде\n"
         "  --version                     версия программы\n"
         "\n"
         "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
-        "остаётся рядом с расширением .bak, новый занимает его место.\n"
+        "остаётся рядом с расширением .bak, новый занимает его место. Команды правки\n"
+        "при успехе ничего не печатают (с -v — что изменилось).\n"
         "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
         "\n"
         "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка\n"
-        "не принята либо не найдены папка игры или сохранения (причина в stderr); 2 — ошибка\n"
-        "в командной строке. При ошибке stdout пуст.\n"
+        "не принята, не найдены папка игры или сохранения либо stdout не принял вывод\n"
+        "(причина в stderr; закрытый канал — без сообщения); 2 — ошибка в командной строке\n"
+        "или в файле правок. При ошибке stdout пуст.\n"
         "\n"
         "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
         "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
@@ -171,9 +217,13 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption bak("bak", "the .bak file");
     const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
     const QCommandLineOption json("json", "JSON output");
+    const QCommandLineOption verbose({"v", "verbose"}, "print what changed");
+    const QCommandLineOption dryRun("dry-run", "show the changes, write nothing");
     const QCommandLineOption backup("backup", "compare with the .bak file");
     const QCommandLineOption includeOrder("include-order", "compare the order of the variable lists");
-    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, backup, includeOrder});
+    const QCommandLineOption compact("compact", "JSON on one line");
+    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, verbose, dryRun,
+                       compact, backup, includeOrder});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -182,11 +232,6 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
 
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
-    if (parser.isSet(help)) {
-        out << helpText() << settingsFileText();
-        out.flush();
-        return ok;
-    }
     if (parser.isSet(version)) {
         out << versionText();
         out.flush();
@@ -195,6 +240,24 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     QStringList positional;
     for (const QString& a : parser.positionalArguments())
         positional << unmark(a);
+    // "help COMMAND" and "COMMAND --help" show that command's usage.
+    const bool helpCommand = !positional.isEmpty() && positional.front() == QLatin1String("help");
+    if (parser.isSet(help) || helpCommand) {
+        const QString topic = positional.value(helpCommand ? 1 : 0);
+        if (topic.isEmpty() || (helpCommand && positional.size() > 2)) {
+            if (helpCommand && positional.size() > 2)
+                return usageError(request, QStringLiteral("нужно: vesk-save help [COMMAND]"));
+            out << helpText() << settingsFileText();
+        } else if (const Command* command = findCommand(topic)) {
+            out << QStringLiteral("Использование: vesk-save [--settings INI] ") << QLatin1String(command->synopsis)
+                << "\n\n" << describe(*command, QStringLiteral("  ")) << "\n"
+                << QStringLiteral("Все команды и параметры: vesk-save --help") << "\n";
+        } else {
+            return usageError(request, QStringLiteral("неизвестная команда «%1».").arg(topic));
+        }
+        out.flush();
+        return ok;
+    }
     if (positional.isEmpty())
         return usageError(request, QStringLiteral("не указана команда."));
 
@@ -211,6 +274,10 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.output = unmark(parser.value(output));
         if (request.output.isEmpty())
             return usageError(request, QStringLiteral("-o ждёт имя файла."));
+        // OUT that is the save itself (by another name or through a link)
+        // is an edit in place: under the folder's lock and with a backup.
+        if (sameFile(request.output, request.args[0]))
+            request.output.clear();
     }
     if (parser.isSet(create)) {
         if (request.command != QLatin1String("set"))
@@ -237,9 +304,25 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.waitMs = int(seconds * 1000);
     }
     if (parser.isSet(json)) {
-        if (request.command != QLatin1String("where") && request.command != QLatin1String("diff"))
-            return usageError(request, QStringLiteral("--json годится только для команд where и diff."));
+        if (request.command != QLatin1String("where") && request.command != QLatin1String("list") &&
+            request.command != QLatin1String("vars") && request.command != QLatin1String("diff"))
+            return usageError(request, QStringLiteral("--json годится только для команд where, list, vars и diff."));
         request.json = true;
+    }
+    if (parser.isSet(compact)) {
+        if (request.command != QLatin1String("dump"))
+            return usageError(request, QStringLiteral("--compact годится только для команды dump."));
+        request.compact = true;
+    }
+    if (parser.isSet(dryRun)) {
+        if (request.command != QLatin1String("apply"))
+            return usageError(request, QStringLiteral("--dry-run годится только для команды apply."));
+        request.dryRun = true;
+    }
+    if (parser.isSet(verbose)) {
+        if (!command->edits)
+            return usageError(request, QStringLiteral("-v годится только для команд, которые меняют сохранение."));
+        request.verbose = true;
     }
     if (parser.isSet(backup) || parser.isSet(includeOrder)) {
         if (request.command != QLatin1String("diff"))
@@ -272,7 +355,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     // keeps the lock until the new file is in place: concurrent runs take
     // turns instead of writing over each other's edits.
     SaveFolderLock lock;
-    if (command->edits && request.output.isEmpty() && !lockSaveFolder(request, lock, request.args[0])) {
+    if (command->edits && !command->locksItself && request.output.isEmpty() &&
+        !lockSaveFolder(request, lock, request.args[0])) {
         err.flush();
         return failed;
     }

@@ -1,5 +1,5 @@
 # Bash completion for vesk-save: commands, their fixed words, character fields
-# and file names where a command takes a file.
+# and file names where a command takes a file (apply: the edits file).
 
 _vesk_save()
 {
@@ -17,9 +17,11 @@ _vesk_save()
         --create)
             mapfile -t COMPREPLY < <(compgen -W "number string" -- "$cur")
             return ;;
+        --wait)
+            return ;;
     esac
     if [[ $cur == -* && $cur != -[0-9]* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--settings -o --output --create --save-folder --json --help --version --" -- "$cur")
+        mapfile -t COMPREPLY < <(compgen -W "--settings -o --output --create --save-folder --json --compact --dry-run -v --verbose --wait --first --bak --help --version --" -- "$cur")
         return
     fi
 
@@ -32,7 +34,7 @@ _vesk_save()
         if ((!dashes)); then
             case $word in
                 --) dashes=1; continue ;;
-                --settings|-o|--output|--create|--save-folder) skip=1; continue ;;
+                --settings|-o|--output|--create|--save-folder|--wait) skip=1; continue ;;
                 -[0-9]*) ;;
                 -*) continue ;;
             esac
@@ -43,12 +45,14 @@ _vesk_save()
     local choices=""
     local count=${#words[@]}
     if ((count == 0)); then
-        choices="dump where list vars set rename retype delete pers location restriction export resave"
+        choices="dump where list vars set rename retype delete pers location restriction apply export resave backups restore help"
     else
         case ${words[0]}:$count in
             list:1)
                 compopt -o dirnames
                 return ;;
+            help:1)
+                choices="dump where list vars set rename retype delete pers location restriction apply export resave backups restore" ;;
             *:1)
                 compopt -o default
                 return ;;
@@ -66,7 +70,7 @@ _vesk_save()
                 choices="global_map map_movement" ;;
             restriction:3)
                 choices="allowed forbidden" ;;
-            export:3)
+            export:3|apply:2)
                 compopt -o default
                 return ;;
         esac

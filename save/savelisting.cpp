@@ -16,9 +16,15 @@ SaveListing listSaves(const rString& folder)
     while (search.next()) {
         const rDirEntry& entry = search.entry();
         auto why = std::make_unique<rObject>();
-        if (dSave* save = readSaveHeader(search.fullPath(entry), entry.time.value(), why.get()))
+        const rString path = search.fullPath(entry);
+        if (dSave* save = readSaveHeader(path, entry.time.value(), why.get())) {
             listing.saves.emplace_back(save);
-        else if (isFileOpenFailure(why->errorCode()))
+            continue;
+        }
+        auto reason = std::make_unique<rObject>();
+        reason->setError(why->errorCode(), why->errorDetail(), why->errorParameter());
+        listing.rejected.push_back({path, std::move(reason)});
+        if (isFileOpenFailure(why->errorCode()))
             listing.unreadable.push_back(std::move(why));
     }
     // Saves of the same time by path, so that the order does not depend on

@@ -14,6 +14,14 @@ struct SaveListing {
     // record, in the order the folder was read. Files that read but are not
     // saves are left out without a word.
     std::vector<std::unique_ptr<rObject>> unreadable;
+    // Every "*.sav" file that is not among the saves, with the reason, in the
+    // order the folder was read: the unreadable ones and those that read but
+    // are not saves (for a listing that names them all).
+    struct Rejected {
+        rString path;
+        std::unique_ptr<rObject> why;
+    };
+    std::vector<Rejected> rejected;
 };
 
 SaveListing listSaves(const rString& folder);

@@ -26,6 +26,23 @@ RunResult runTool(const QStringList& arguments, const QStringList& environment)
     return result;
 }
 
+RunResult runToolWithInput(const QStringList& arguments, const QByteArray& input)
+{
+    QProcess process;
+    process.start(QString::fromUtf8((programFolder() + "vesk-save").c_str()), arguments);
+    RunResult result;
+    if (!process.waitForStarted(30000))
+        return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
+
 RunResult runInProcess(const QStringList& arguments)
 {
     RunResult result;

@@ -21,6 +21,8 @@ struct RunResult {
 // Runs build/bin/vesk-save (beside the test program) with arguments, and
 // with environment variables ("NAME=value") set or replaced.
 RunResult runTool(const QStringList& arguments, const QStringList& environment = {});
+// Runs build/bin/vesk-save with input on its standard input.
+RunResult runToolWithInput(const QStringList& arguments, const QByteArray& input);
 // Runs the same command line in this process.
 RunResult runInProcess(const QStringList& arguments);
 

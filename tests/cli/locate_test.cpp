@@ -91,8 +91,8 @@ TEST_F(LocateCommands, ListWithoutAFolderListsTheFirstFound)
     ASSERT_EQ(given.exitCode, 0) << given.err.toStdString();
     EXPECT_TRUE(given.out.startsWith(q(protonGame + "/Save/"))) << given.out.toStdString();
 
-    // --json belongs to where only; a --save-folder that is no folder is refused.
-    EXPECT_EQ(run({"list", "--json"}).exitCode, 2);
+    // --compact belongs to dump only; a --save-folder that is no folder is refused.
+    EXPECT_EQ(run({"list", "--compact"}).exitCode, 2);
     const RunResult missing = run({"where", "--save-folder", q(dir.file("nowhere"))});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_TRUE(missing.out.isEmpty());

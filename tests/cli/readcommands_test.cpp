@@ -102,14 +102,21 @@ TEST(ListCommand, ListsSavesNewestFirstAndLeavesOutOtherFiles)
         if (f.folder == "Save")
             saves += line;
     }
+    // The fourth column, the time written in the save, is checked with list --json.
+    const auto firstThreeColumns = [](const QString& out) {
+        QString lines;
+        for (const QString& line : out.split('\n', Qt::SkipEmptyParts))
+            lines += line.section('\t', 0, 2) + '\n';
+        return lines;
+    };
     const RunResult r = runTool({"list", q(dir.file("Save"))});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, saves);
+    EXPECT_EQ(firstThreeColumns(r.out), saves);
 
     // The game folder itself: both sub-folders, each line marked.
     const RunResult whole = runTool({"list", q(dir.path())});
     EXPECT_EQ(whole.exitCode, 0) << whole.err.toStdString();
-    EXPECT_EQ(whole.out, game);
+    EXPECT_EQ(firstThreeColumns(whole.out), game);
 
     // A folder without saves says so.
     std::filesystem::create_directories(dir.file("empty/Save"));

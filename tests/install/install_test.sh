@@ -87,8 +87,14 @@ completion_words() {
   bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); _vesk_save; echo "${COMPREPLY[*]}"' \
     _ "$share/bash-completion/completions/vesk-save" "$@" 2>&1
 }
-[ "$(completion_words vesk-save re)" = "rename retype restriction resave" ] ||
+[ "$(completion_words vesk-save re)" = "rename retype restriction resave restore" ] ||
   fail "completion of commands: $(completion_words vesk-save re)"
+[ "$(completion_words vesk-save --wait 5 b)" = "backups" ] ||
+  fail "completion after --wait: $(completion_words vesk-save --wait 5 b)"
+[ "$(completion_words vesk-save restore slot.sav --fi)" = "--first" ] ||
+  fail "completion of restore's options: $(completion_words vesk-save restore slot.sav --fi)"
+[ "$(completion_words vesk-save help app)" = "apply" ] ||
+  fail "completion of help's command: $(completion_words vesk-save help app)"
 [ "$(completion_words vesk-save --settings my.ini vars slot.sav '')" = "global local" ] ||
   fail "completion of a list name: $(completion_words vesk-save --settings my.ini vars slot.sav '')"
 [ "$(completion_words vesk-save pers slot.sav Артём ability3)" = "ability3 ability30 ability31 ability32 ability33 ability34 ability35 ability36 ability37 ability38" ] ||

@@ -1,0 +1,111 @@
+#include "previousversionsdlg.h"
+
+#include "backuphistory.h"
+#include "dsave.h"
+#include "gametext.h"
+
+#include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+enum Column { timeColumn, titleColumn, sizeColumn, noteColumn };
+constexpr int kPathRole = Qt::UserRole;
+constexpr int kDamagedRole = Qt::UserRole + 1;
+
+// "20261213-023800-123-00" (UTC) in the user's local time.
+QString localTime(const std::string& stamp)
+{
+    const QDateTime utc = QDateTime::fromString(QString::fromStdString(stamp.substr(0, 19)),
+                                                QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (!utc.isValid())
+        return QString::fromStdString(stamp);
+    QDateTime time = utc;
+    time.setTimeSpec(Qt::UTC);
+    return QLocale().toString(time.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+} // namespace
+
+CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Предыдущие версии"));
+    auto* intro = new QLabel(QStringLiteral("Прежние версии «%1», отложенные перед каждой записью. Выбранная "
+                                            "версия займёт место файла, а нынешний файл уйдёт в историю.")
+                                 .arg(QFileInfo(savePath).fileName()),
+                             this);
+    intro->setWordWrap(true);
+    list_ = new QTreeWidget(this);
+    list_->setRootIsDecorated(false);
+    list_->setHeaderLabels({QStringLiteral("Время"), QStringLiteral("Название"), QStringLiteral("Размер"),
+                            QStringLiteral("Примечание")});
+    list_->header()->setStretchLastSection(true);
+
+    auto* buttons = new QDialogButtonBox(this);
+    restore_ = buttons->addButton(QStringLiteral("&Восстановить"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("&Закрыть"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        const QTreeWidgetItem* item = list_->currentItem();
+        if (!item || item->data(0, kDamagedRole).toBool())
+            return;
+        chosen_ = item->data(0, kPathRole).toString();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(list_, &QTreeWidget::currentItemChanged, this, &CPreviousVersionsDlg::updateButtons);
+    connect(list_, &QTreeWidget::itemActivated, restore_, &QPushButton::click);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addWidget(list_);
+    layout->addWidget(buttons);
+    resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 22);
+
+    fill(savePath);
+}
+
+void CPreviousVersionsDlg::fill(const QString& savePath)
+{
+    const BackupHistory history(QFile::encodeName(savePath).toStdString());
+    for (const HistoryEntry& entry : history.entries()) {
+        rObject why;
+        std::unique_ptr<dSave> header(readSaveHeader(rPath(entry.path.c_str()), 0, &why));
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(timeColumn, localTime(entry.stamp));
+        item->setText(titleColumn, header ? gameToQt(header->headerText) : QString());
+        item->setText(sizeColumn, QLocale().formattedDataSize(qint64(entry.size)));
+        QStringList notes;
+        if (entry.first)
+            notes << QStringLiteral("первая версия");
+        if (!header)
+            notes << QStringLiteral("повреждена: %1").arg(recordedReason(why));
+        item->setText(noteColumn, notes.join(QStringLiteral("; ")));
+        item->setData(0, kPathRole, QFile::decodeName(QByteArray::fromStdString(entry.path)));
+        item->setData(0, kDamagedRole, !header);
+    }
+    if (list_->topLevelItemCount() == 0) {
+        auto* none = new QTreeWidgetItem(list_);
+        none->setText(titleColumn, QStringLiteral("История пуста: версии появляются при сохранении."));
+        none->setData(0, kDamagedRole, true);
+        none->setFlags(Qt::NoItemFlags);
+    } else {
+        list_->setCurrentItem(list_->topLevelItem(0));
+    }
+    for (int c = 0; c < noteColumn; ++c)
+        list_->resizeColumnToContents(c);
+    updateButtons();
+}
+
+void CPreviousVersionsDlg::updateButtons()
+{
+    const QTreeWidgetItem* item = list_->currentItem();
+    restore_->setEnabled(item && !item->data(0, kDamagedRole).toBool());
+}
