@@ -195,10 +195,9 @@ void CVariableListPage::Fill()
     CReportCtrl& ctrl = GetReportCtrl();
     ctrl.DeleteAllItems();
     ctrl.SetRedraw(false);
-    int row = 0;
     for (uint32_t i = 0; i < m_list.count(); ++i)
-        if (passesFilter(m_list.at(i)))
-            insertRow(row++, m_list.at(i));
+        insertRow(int(i), m_list.at(i));
+    applyFilter();
     ctrl.SetRedraw(true);
     showCount();
     stateChanged();
@@ -211,9 +210,20 @@ void CVariableListPage::SetFilterText(const QString& text)
     m_filterBar->setText(text);
 }
 
+// Every variable has its item; the filter decides which items have a row.
+void CVariableListPage::applyFilter()
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    if (m_filter.passesAll() && ctrl.GetRowCount() == ctrl.GetItemCount())
+        return;
+    ctrl.SetShownItems([this, &ctrl](int item) {
+        return passesFilter(reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
+    });
+}
+
 bool CVariableListPage::passesFilter(const dVar* var)
 {
-    if (m_filter.passesAll())
+    if (m_filter.passesAll() || !var)
         return true;
     auto folded = m_folded.find(var);
     if (folded == m_folded.end())
@@ -232,10 +242,12 @@ void CVariableListPage::filterChanged(const QString& text)
     const int selected = ctrl.GetFirstSelectedItem();
     const quintptr selectedVar = selected >= 0 ? ctrl.GetItemData(selected) : 0;
     ctrl.EndEdit(true);
-    Fill();
+    applyFilter();
+    showCount();
+    stateChanged();
     if (selectedVar) {
         for (int item = 0; item < ctrl.GetItemCount(); ++item) {
-            if (ctrl.GetItemData(item) == selectedVar) {
+            if (ctrl.GetItemData(item) == selectedVar && ctrl.GetRowFromItem(item) >= 0) {
                 ctrl.SelectItem(item, false);
                 ctrl.EnsureVisible(item, true);
                 break;
@@ -247,7 +259,7 @@ void CVariableListPage::filterChanged(const QString& text)
 void CVariableListPage::showCount()
 {
     if (m_initialised)
-        m_filterBar->showCount(GetReportCtrl().GetItemCount(), int(m_list.count()), !m_filter.passesAll());
+        m_filterBar->showCount(GetReportCtrl().GetRowCount(), int(m_list.count()), !m_filter.passesAll());
 }
 
 void CVariableListPage::layoutFilterBar()
@@ -444,7 +456,14 @@ void CVariableListPage::Find()
     find.flags = RVFI_TEXT | RVFI_PARTIAL | RVFI_WRAP;
     find.text = text;
     const int selected = ctrl.GetFirstSelectedItem();
-    const int found = ctrl.FindItem(find, nameColumn, selected >= 0 ? selected : -1);
+    int found = ctrl.FindItem(find, nameColumn, selected >= 0 ? selected : -1);
+    // Variables the filter hides are passed over.
+    const int first = found;
+    while (found >= 0 && ctrl.GetRowFromItem(found) < 0) {
+        found = ctrl.FindItem(find, nameColumn, found);
+        if (found == first)
+            found = -1;
+    }
     if (found < 0) {
         m_ui->message(this, QMessageBox::Warning, tableText(kNothingFound));
         return;

@@ -68,6 +68,7 @@ private:
     void variableRemoved(dVarList* list, dVar* var);
     void stateChanged();
     void filterChanged(const QString& text);
+    void applyFilter();
     bool passesFilter(const dVar* var);
     void showCount();
     void layoutFilterBar();

@@ -776,13 +776,13 @@ void VariablesPageTest::filterOnAHundredThousandVariables()
     timer.start();
     QTest::keyClicks(f.page->FilterBar().edit(), "var_0999");
     const qint64 typing = timer.elapsed();
-    QCOMPARE(f.ctrl->GetItemCount(), 100);
+    QCOMPARE(f.ctrl->GetRowCount(), 100);
     QCOMPARE(f.page->FilterBar().countLabel()->text(),
              QStringLiteral("%1 из %2").arg(russian.toString(100), russian.toString(100000)));
     f.page->SetFilterText(QStringLiteral("особ*"));
-    QCOMPARE(f.ctrl->GetItemCount(), 100);  // by value, Cyrillic, letter case aside
+    QCOMPARE(f.ctrl->GetRowCount(), 100);  // by value, Cyrillic, letter case aside
     f.page->SetFilterText(QString(5000, QLatin1Char('*')) + QStringLiteral("?"));
-    QCOMPARE(f.ctrl->GetItemCount(), 100000);
+    QCOMPARE(f.ctrl->GetRowCount(), 100000);
     qInfo("8 keystrokes over 100,000 variables: %lld ms", typing);
 }
 
