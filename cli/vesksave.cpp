@@ -228,7 +228,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     // What the command prints reaches out only when it succeeds.
     QString result;
     QTextStream resultStream(&result);
-    Request request{{}, {}, {}, {}, resultStream, err};
+    Request request{.out = resultStream, .err = err};
 
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());

@@ -89,6 +89,8 @@ private:
     bool inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail);
     bool decodeCurrentMap(rStream& file, const rString& blockName);
     bool findCharacter(uint32_t human);
+    template <typename Fill>
+    bool deflateToScratch(rDosStream& scratchFile, Fill write);
     bool writeWorldBlock(rStream& output, rDosStream& scratch, const char* target);
     bool writeCurrentMapBlock(rStream& output, rDosStream& scratch, const char* target);
 };

@@ -126,21 +126,34 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
     return true;
 }
 
-bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* target)
+// Compresses what write puts into a zlib stream (level 6, window 15) into
+// the scratch file, made afresh, and leaves that file open for reading from
+// its start: the block's length is known only once it is complete.
+template <typename Fill>
+bool dSave::deflateToScratch(rDosStream& scratchFile, Fill write)
 {
     const rString scratchName(scratchFile.fileName());
-    if (!worldTemp.open(worldTemp.fileName(), omReadOnly) || worldTemp.seek(int32_t(worldRestOffset), 0) < 0)
-        return fail(erSaveTempFile, worldTemp.fileName().c_str());
+    if (!scratchFile.open(scratchName, omCreateNew))
+        return fail(erSaveTempFile, scratchName.c_str());
     bool ok = false;
     {
         rDeflateStream deflate(&scratchFile, 6, 15, rArcStream::kBufferSize);
-        ok = localVars.store(deflate) && globalVars.store(deflate) && deflate.copyFrom(worldTemp, -1);
-        ok = ok && deflate.flush(-1);
+        ok = write(deflate) && deflate.flush(-1);
         deflate.detach();
     }
     ok = ok && !scratchFile.hasError() && scratchFile.flush(-1) && scratchFile.open(scratchName, omReadOnly);
-    if (!ok)
-        return fail(erSaveWriteFailed, scratchName.c_str());
+    return ok || fail(erSaveWriteFailed, scratchName.c_str());
+}
+
+bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* target)
+{
+    if (!worldTemp.open(worldTemp.fileName(), omReadOnly) || worldTemp.seek(int32_t(worldRestOffset), 0) < 0)
+        return fail(erSaveTempFile, worldTemp.fileName().c_str());
+    const bool compressed = deflateToScratch(scratchFile, [this](rStream& deflate) {
+        return localVars.store(deflate) && globalVars.store(deflate) && deflate.copyFrom(worldTemp, -1);
+    });
+    if (!compressed)
+        return false;
     const int32_t length = scratchFile.size();
     if (length < 0 || !out.writeU32(uint32_t(length)) || !out.copyFrom(scratchFile, -1))
         return fail(erSaveWriteFailed, target);
@@ -150,7 +163,6 @@ bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* t
 bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const char* target)
 {
     const rString mapTempName(mapTemp.fileName());
-    const rString scratchName(scratchFile.fileName());
     // The characters go back into the decoded map in place: a record keeps
     // its length because the marker and the name never change.
     if (!mapTemp.open(mapTempName, omOpenExisting))
@@ -161,18 +173,8 @@ bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const ch
     }
     if (!mapTemp.flush(-1) || !mapTemp.open(mapTempName, omReadOnly))
         return fail(erSaveWriteFailed, mapTempName.c_str());
-
-    if (!scratchFile.open(scratchName, omCreateNew))
-        return fail(erSaveTempFile, scratchName.c_str());
-    bool ok = false;
-    {
-        rDeflateStream deflate(&scratchFile, 6, 15, rArcStream::kBufferSize);
-        ok = deflate.copyFrom(mapTemp, -1) && deflate.flush(-1);
-        deflate.detach();
-    }
-    ok = ok && !scratchFile.hasError() && scratchFile.flush(-1) && scratchFile.open(scratchName, omReadOnly);
-    if (!ok)
-        return fail(erSaveWriteFailed, scratchName.c_str());
+    if (!deflateToScratch(scratchFile, [this](rStream& deflate) { return deflate.copyFrom(mapTemp, -1); }))
+        return false;
     const int32_t length = scratchFile.size();
     const bool written = length >= 0 && out.write(kMapTag, 4) && out.writeString(mapName) && out.writeU8(0)
                       && out.writeU32(uint32_t(length)) && out.copyFrom(scratchFile, -1);

@@ -460,9 +460,10 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
         backupEqualsSave += previous == money;
         leftBehind += filesIn(dir.path()).size() > 2;
         // The history holds only complete files, whenever the kill came.
-        if (i % 10 == 9)
+        if (i % 10 == 9) {
             for (const HistoryEntry& entry : BackupHistory(path).entries())
                 ASSERT_TRUE(isCompleteSave(entry.path, blocks)) << "after kill " << kills;
+        }
     }
     const size_t staleFolders = workFoldersUnder(work, ::geteuid()).size();
 
@@ -477,10 +478,11 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
     EXPECT_FALSE(history.empty());
     for (const HistoryEntry& entry : history)
         EXPECT_TRUE(isCompleteSave(entry.path, blocks)) << entry.path;
-    if (!history.empty())
+    if (!history.empty()) {
         EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(history[0].path).parent_path()), {}),
                   long(history.size()))
             << "a staging file was left in the history";
+    }
 
     std::cout << "[ killed   ] " << kills << " kills, " << saves << " saves finished, " << backupEqualsSave
               << " kills between backup and replace, " << leftBehind << " with files left beside the save, "
