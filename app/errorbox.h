@@ -1,6 +1,6 @@
 #pragma once
 // The program's error message box: the given message with the error icon and,
-// when one was recorded, the reason as its detailed text.
+// when one was recorded, the reason in words below it in the same text.
 #include <QString>
 
 #include <functional>

@@ -1,4 +1,5 @@
 // VeskSaveEditor: the editor's program.
+#include "messagebox.h"
 #include "vesksaveeditorapp.h"
 
 #include <QApplication>
@@ -32,7 +33,7 @@ int main(int argc, char* argv[])
     CVeskSaveEditorApp editor;
     if (!editor.InitInstance(options)) {
         std::fprintf(stderr, "VeskSaveEditor: %s\n", qPrintable(editor.startupError()));
-        QMessageBox::critical(nullptr, QStringLiteral("VeskSaveEditor"), editor.startupError());
+        showMessageBox(nullptr, QMessageBox::Critical, QStringLiteral("VeskSaveEditor"), editor.startupError());
         return 1;
     }
     return application.exec();

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QMenuBar>
 #include <QSettings>
+#include <QEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -25,6 +26,34 @@
 namespace {
 const char kToolbarGroup[] = "Toolbar";
 const char kToolbarStateKey[] = "State";
+const char kWindowGeometryKey[] = "Window/Geometry";
+
+// Takes a toolbar button's prompt off the status bar once the pointer has
+// left the toolbar, whichever way it left (also straight out of the window),
+// so that no prompt stays behind for a button no longer pointed at.
+class ToolbarPromptClearer : public QObject {
+public:
+    ToolbarPromptClearer(QToolBar* toolBar, QStatusBar* statusBar)
+        : QObject(toolBar), toolBar_(toolBar), statusBar_(statusBar)
+    {
+        toolBar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == toolBar_ && event->type() == QEvent::Leave) {
+            const QString shown = statusBar_->currentMessage();
+            for (const QAction* action : toolBar_->actions())
+                if (!shown.isEmpty() && action->statusTip() == shown)
+                    statusBar_->clearMessage();
+        }
+        return false;
+    }
+
+private:
+    QToolBar* toolBar_;
+    QStatusBar* statusBar_;
+};
 
 QFont uiFont(QFont::Weight weight)
 {
@@ -158,6 +187,7 @@ void CMainFrame::createToolBar()
             toolBar_->addAction(action(id));
     }
     addToolBar(Qt::TopToolBarArea, toolBar_);
+    new ToolbarPromptClearer(toolBar_, statusBar());
 
     QAction* toggle = toolBar_->toggleViewAction();
     toggle->setText(QStringLiteral("&Toolbar"));
@@ -440,6 +470,11 @@ void CMainFrame::OnAppAbout()
     about.exec();
 }
 
+bool CMainFrame::restoreRememberedGeometry()
+{
+    return restoreGeometry(QSettings().value(QLatin1String(kWindowGeometryKey)).toByteArray());
+}
+
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     if (manager_ && !manager_->SaveModified()) {
@@ -449,5 +484,7 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     QSettings settings;
     settings.beginGroup(QLatin1String(kToolbarGroup));
     settings.setValue(QLatin1String(kToolbarStateKey), saveState());
+    settings.endGroup();
+    settings.setValue(QLatin1String(kWindowGeometryKey), saveGeometry());
     event->accept();
 }

@@ -43,6 +43,9 @@ public:
     // The pages do not read the model yet: InitialUpdateViews does.
     void BuildViews(CVeskSaveEditorDoc& document);
     void InitialUpdateViews();
+    // Puts the window where it was when last closed; false when nothing is
+    // remembered.
+    bool restoreRememberedGeometry();
 
     QTabWidget* outerStrip() const { return outer_; }
     QTabWidget* partyStrip() const { return party_; }

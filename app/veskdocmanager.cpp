@@ -2,6 +2,7 @@
 
 #include "appstrings.h"
 #include "gamefolderchoice.h"
+#include "messagebox.h"
 #include "previousversionsdlg.h"
 #include "veskloaddlg.h"
 #include "vesksaveeditordoc.h"
@@ -28,8 +29,8 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
 {
     recentFiles_.read();
     askToSave = [this](const QString& question) {
-        return QMessageBox::question(dialogParent_, appString(57344), question,
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        return showMessageBox(dialogParent_, QMessageBox::Question, appString(57344), question,
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     };
     promptFileName = [this](QString& fileName) { return DoPromptFileName(fileName); };
     askToReload = [this](const QString& question, bool hasEdits) {
@@ -40,6 +41,7 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
         QPushButton* keep = box.addButton(hasEdits ? QStringLiteral("Оставить мои правки") : QStringLiteral("Не загружать"),
                                           QMessageBox::RejectRole);
         box.setDefaultButton(hasEdits ? keep : reload);
+        fitMessageBoxToTitle(box);
         box.exec();
         return box.clickedButton() == reload;
     };
@@ -48,8 +50,8 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
         return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
     };
     askToDiscard = [this](const QString& question) {
-        return QMessageBox::question(dialogParent_, appString(57344), question, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No)
+        return showMessageBox(dialogParent_, QMessageBox::Question, appString(57344), question,
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
     connect(&document_, &CVeskSaveEditorDoc::fileChangedOnDisk, this, &CVeskDocManager::OnChangedOnDisk);

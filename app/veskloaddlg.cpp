@@ -2,9 +2,11 @@
 
 #include "appicons.h"
 #include "appstrings.h"
+#include "desktoptrash.h"
 #include "dsave.h"
 #include "gamefolderchoice.h"
 #include "gametext.h"
+#include "messagebox.h"
 #include "rsystem.h"
 #include "savelisting.h"
 
@@ -26,12 +28,15 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QPushButton>
+#include <QSettings>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
 
 namespace {
+const char kGeometryKey[] = "LoadDialog/Geometry";
+
 QPushButton* modeButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -123,15 +128,6 @@ void CVeskLoadDlg::build()
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    // The black picture frame beside the list.
-    auto* picture = new QFrame(this);
-    picture->setFrameShape(QFrame::Box);
-    picture->setAutoFillBackground(true);
-    QPalette black = picture->palette();
-    black.setColor(QPalette::Window, Qt::black);
-    picture->setPalette(black);
-    picture->setMinimumHeight(fontMetrics().height() * 5);
-
     description_ = new QLabel(this);
     description_->setTextFormat(Qt::PlainText);
     description_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -142,6 +138,12 @@ void CVeskLoadDlg::build()
     skipped_->setTextFormat(Qt::PlainText);
     skipped_->setWordWrap(true);
     skipped_->hide();
+
+    // What the last delete did, in words.
+    deleteNotice_ = new QLabel(this);
+    deleteNotice_->setTextFormat(Qt::PlainText);
+    deleteNotice_->setWordWrap(true);
+    deleteNotice_->hide();
 
     loadButton_ = new QPushButton(QStringLiteral("Загрузить"), this);
     loadButton_->setDefault(true);
@@ -166,11 +168,11 @@ void CVeskLoadDlg::build()
     auto* grid = new QGridLayout;
     grid->addWidget(savesButton_, 0, 0);
     grid->addWidget(autosavesButton_, 0, 1);
-    grid->addWidget(list_, 1, 0, 4, 1);
-    grid->addWidget(picture, 1, 1);
-    grid->addWidget(description_, 2, 1);
-    grid->setRowStretch(3, 1);
-    grid->addLayout(buttons, 4, 1);
+    grid->addWidget(list_, 1, 0, 3, 1);
+    grid->addWidget(description_, 1, 1);
+    grid->setRowStretch(2, 1);
+    grid->addLayout(buttons, 3, 1);
+    grid->addWidget(deleteNotice_, 4, 0, 1, 2);
     grid->addWidget(skipped_, 5, 0, 1, 2);
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
@@ -183,8 +185,13 @@ void CVeskLoadDlg::build()
     // Wide enough for typical save titles and game-folder paths without a
     // horizontal scroll bar.
     resize(fontMetrics().averageCharWidth() * 130, fontMetrics().height() * 30);
+    // Where the user last left it.
+    restoreGeometry(QSettings().value(QLatin1String(kGeometryKey)).toByteArray());
 
     connect(list_, &QListWidget::currentRowChanged, this, [this] { UpdateDescription(); });
+    // A double click loads, as "Загрузить" does; Enter reaches that default
+    // button.
+    connect(list_, &QListWidget::itemDoubleClicked, this, &CVeskLoadDlg::OnLoad);
     connect(savesButton_, &QPushButton::clicked, this, [this] { FillList(kSavesFolderName); });
     connect(autosavesButton_, &QPushButton::clicked, this, [this] { FillList(kAutosavesFolderName); });
     connect(loadButton_, &QPushButton::clicked, this, &CVeskLoadDlg::OnLoad);
@@ -198,11 +205,13 @@ void CVeskLoadDlg::build()
     });
 
     confirmDelete = [this](const QString& title) {
-        return QMessageBox::question(this, windowTitle(), QStringLiteral("Удалить сохранение «%1»?").arg(title),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+        return showMessageBox(this, QMessageBox::Question, windowTitle(),
+                              QStringLiteral("Переместить сохранение «%1» в корзину?").arg(title),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
     };
     deleteFailed = [this](const QString& message) {
-        QMessageBox::warning(this, windowTitle(), message);
+        showMessageBox(this, QMessageBox::Warning, windowTitle(), message);
     };
     pickFolder = [this] {
         return QFileDialog::getExistingDirectory(this, tr("Папка игры"), folder_.isEmpty() ? QDir::homePath() : folder_);
@@ -331,6 +340,8 @@ void CVeskLoadDlg::FillList(const char* subFolder)
         const QSignalBlocker quiet(list_);
         clearList();
     }
+    // The note about a delete belongs to the list it was made in.
+    deleteNotice_->hide();
 
     // The header alone; a file that is not a readable save is left out, one
     // that is not even a readable file is named below the list.
@@ -374,6 +385,12 @@ void CVeskLoadDlg::UpdateDescription()
     description_->setText(gameToQt(text));
 }
 
+void CVeskLoadDlg::done(int result)
+{
+    QSettings().setValue(QLatin1String(kGeometryKey), saveGeometry());
+    QDialog::done(result);
+}
+
 void CVeskLoadDlg::OnLoad()
 {
     const int row = list_->currentRow();
@@ -398,16 +415,33 @@ void CVeskLoadDlg::OnDelete()
             list_->setFocus();
             return;
         }
-        // A deleted save is gone for good: ask first.
-        if (!confirmDelete(list_->item(row)->text())) {
+        const QString title = list_->item(row)->text();
+        if (!confirmDelete(title)) {
             list_->setFocus();
             return;
         }
-        if (!removeFile(save->sourcePath.c_str()) && QFile::exists(QFile::decodeName(save->sourcePath.c_str()))) {
-            deleteFailed(QStringLiteral("Не удалось удалить файл %1.").arg(QFile::decodeName(save->sourcePath.c_str())));
+        // Into the desktop's trash, from where the user can bring it back.
+        // Where there is none the file stays: deleting it for good is not
+        // what the user agreed to.
+        const bool vanished = !QFileInfo::exists(file);
+        if (vanished) {
+            deleteNotice_->setText(QStringLiteral("Файла сохранения «%1» уже нет на диске (%2): его удалили или "
+                                                  "переместили, пока был открыт этот список.")
+                                       .arg(title, QDir::toNativeSeparators(file)));
+        } else if (moveFileToDesktopTrash(file)) {
+            deleteNotice_->setText(QStringLiteral("Сохранение «%1» перемещено в корзину.").arg(title));
+        } else if (QFileInfo::exists(file)) {
+            deleteNotice_->hide();
+            deleteFailed(QStringLiteral("Не удалось переместить файл %1 в корзину: для этой папки корзины нет "
+                                        "или она недоступна. Файл не удалён.")
+                             .arg(QDir::toNativeSeparators(file)));
             list_->setFocus();
             return;
+        } else {
+            deleteNotice_->setText(QStringLiteral("Файла сохранения «%1» уже нет на диске (%2).")
+                                       .arg(title, QDir::toNativeSeparators(file)));
         }
+        deleteNotice_->show();
         delete save;
         {
             const QSignalBlocker quiet(list_);

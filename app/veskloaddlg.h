@@ -59,7 +59,8 @@ public:
     // "Загрузить": takes the selected save and accepts; nothing when the
     // list has no selection.
     void OnLoad();
-    // "Удалить": deletes the selected save's file after the user agreed.
+    // "Удалить": moves the selected save's file to the desktop's trash after
+    // the user agreed; a file that is gone already leaves the list.
     void OnDelete();
 
     // The save at a row of the list (null for a bad row).
@@ -69,6 +70,8 @@ public:
     // Files of the listed folder that could not be read as files at all
     // (a FIFO, a device, a link loop), one reason a line; hidden when none.
     QLabel* skippedFiles() const { return skipped_; }
+    // What the last delete did: moved to the trash, or found the file gone.
+    QLabel* deleteNotice() const { return deleteNotice_; }
     QPushButton* savesButton() const { return savesButton_; }
     QPushButton* autosavesButton() const { return autosavesButton_; }
     QPushButton* loadButton() const { return loadButton_; }
@@ -89,6 +92,10 @@ public:
     std::function<QString()> pickFolder;
     std::function<QString()> pickFile;
 
+protected:
+    // Remembers the dialog's size and place however it closes.
+    void done(int result) override;
+
 private:
     void build();
     void clearList();
@@ -100,6 +107,7 @@ private:
     QListWidget* list_;
     QLabel* description_;
     QLabel* skipped_;
+    QLabel* deleteNotice_;
     QPushButton* savesButton_;
     QPushButton* autosavesButton_;
     QPushButton* loadButton_;

@@ -121,11 +121,15 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
     manager_ = std::make_unique<CVeskDocManager>(*document_, options.saveFolder);
     frame_ = std::make_unique<CMainFrame>(std::move(factory));
     frame_->attach(*document_, *manager_);
-    // The full screen first, for X servers without a window manager that
-    // would honour the maximized state.
-    if (const QScreen* screen = frame_->screen())
-        frame_->setGeometry(screen->availableGeometry());
-    frame_->showMaximized();
+    if (frame_->restoreRememberedGeometry()) {
+        frame_->show();
+    } else {
+        // The full screen first, for X servers without a window manager that
+        // would honour the maximized state.
+        if (const QScreen* screen = frame_->screen())
+            frame_->setGeometry(screen->availableGeometry());
+        frame_->showMaximized();
+    }
 
     if (!options.savePath.isEmpty())
         manager_->OpenDocumentFile(options.savePath);

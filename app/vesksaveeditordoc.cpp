@@ -3,6 +3,7 @@
 #include "appstrings.h"
 #include "dsave.h"
 #include "gametext.h"
+#include "messagebox.h"
 #include "rdosstrm.h"
 #include "savefile.h"
 #include "saveerrors.h"
@@ -28,11 +29,11 @@ CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &diskCheck_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &diskCheck_, qOverload<>(&QTimer::start));
     overwriteQuestion = [this] {
-        return QMessageBox::question(messageParent_, appString(57344),
-                                     QStringLiteral("Файл сохранения изменила другая программа (игра?) после "
-                                                    "загрузки. Записать поверх него? Его версия сохранится в "
-                                                    "истории резервных копий."),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        return showMessageBox(messageParent_, QMessageBox::Question, appString(57344),
+                              QStringLiteral("Файл сохранения изменила другая программа (игра?) после "
+                                             "загрузки. Записать поверх него? Его версия сохранится в "
+                                             "истории резервных копий."),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
 }

@@ -24,16 +24,16 @@ enum Exit : int {
 // and its complaints to err; the caller shows out only when the command
 // succeeded.
 struct Request {
-    QString command;
-    QStringList args;  // positional arguments after the command name
-    QString output;    // -o OUT, empty when not given
-    QString create;    // --create number|string, empty when not given
+    QString command{};
+    QStringList args{};  // positional arguments after the command name
+    QString output{};    // -o OUT, empty when not given
+    QString create{};    // --create number|string, empty when not given
     QTextStream& out;
     QTextStream& err;
-    QString version;                  // restore: N, --first or --bak
+    QString version{};                // restore: N, --first or --bak
     int waitMs = 60000;               // --wait: how long to wait for another writer
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
-    QString saveFolder;               // where, list: --save-folder DIR, empty when not given
+    QString saveFolder{};             // where, list: --save-folder DIR, empty when not given
     bool json = false;                // where, list, vars: --json
     bool compact = false;             // dump: --compact
     bool dryRun = false;              // apply: --dry-run

@@ -133,7 +133,7 @@ bool dSave::Load(rStream& file)
         return false;
     file.seek(int32_t(worldEnd), 0);
 
-    if (!loadVariables(localVars, "local") || !loadVariables(globalVars, "global"))
+    if (!loadVariables(localVars, "локальных переменных") || !loadVariables(globalVars, "глобальных переменных"))
         return false;
     worldRestOffset = uint32_t(worldTemp.tell());
 
@@ -183,8 +183,9 @@ bool dSave::loadVariables(dVarList& list, const char* which)
     if (list.load(worldTemp))
         return true;
     if (list.errorCode() == erSaveNulByte)
-        return fail(erSaveNulByte, rString::printf("%s: %s", which, list.errorDetail()).c_str());
-    return fail(erSaveVarList, which);
+        return fail(erSaveNulByte, (field(rString::printf("список %s, переменная «", which).c_str()) + list.errorDetail()
+                                    + field("»")).c_str());
+    return fail(erSaveVarList, field(which).c_str());
 }
 
 // Decodes a zlib block of file into a fresh temporary file, then reopens that

@@ -2,6 +2,7 @@
 
 #include "editingdocument.h"
 #include "effective.h"
+#include "messagebox.h"
 #include "numberfield.h"
 #include "pagefactory.h"
 #include "charactersheetlabels.h"
@@ -26,7 +27,7 @@ QString effectiveText(uint32_t value)
 
 void showInvalidNumber(QWidget* parent, const QString& text)
 {
-    QMessageBox::warning(parent, QStringLiteral("VeskSaveEditor"), text);
+    showMessageBox(parent, QMessageBox::Warning, QStringLiteral("VeskSaveEditor"), text);
 }
 } // namespace
 
@@ -239,10 +240,16 @@ void CCharacterSheet::showEffective()
         skillEffects_[k]->setText(effectiveText(effective.skills[k]));
 }
 
-void CCharacterSheet::numberEdited(const NumberBinding& binding)
+void CCharacterSheet::numberEdited(NumberBinding& binding)
 {
     if (!initialised_)
         return;
+    // The first keystroke of a typing session remembers what it started
+    // from; an undo or a lost focus starts a new session.
+    if (binding.typingSession != document_.typingSession()) {
+        binding.typingSession = document_.typingSession();
+        binding.valueBeforeTyping = characterFieldValue(pers_, binding.field);
+    }
     // An empty field is allowed while the user retypes it; it is answered
     // when editing the field ends.
     if (binding.edit->text().isEmpty())
@@ -255,7 +262,7 @@ void CCharacterSheet::numberEdited(const NumberBinding& binding)
     document_.setCharacterField(pers_, binding.field, *value);
 }
 
-void CCharacterSheet::numberFinished(const NumberBinding& binding)
+void CCharacterSheet::numberFinished(NumberBinding& binding)
 {
     if (!initialised_)
         return;
@@ -265,8 +272,13 @@ void CCharacterSheet::numberFinished(const NumberBinding& binding)
     document_.endTyping();
 }
 
-void CCharacterSheet::rejectEntry(const NumberBinding& binding)
+void CCharacterSheet::rejectEntry(NumberBinding& binding)
 {
+    // The keystrokes before the refused one already reached the model: the
+    // number of before the typing comes back, and with it the field's text.
+    if (binding.typingSession == document_.typingSession())
+        document_.setCharacterField(pers_, binding.field, binding.valueBeforeTyping);
+    document_.endTyping();
     binding.edit->showValue(characterFieldValue(pers_, binding.field));
     if (message_)
         message_(this, kInvalidNumberMessage);

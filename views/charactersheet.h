@@ -52,6 +52,11 @@ private:
     struct NumberBinding {
         CNumberField* edit;
         int field;  // CharacterField
+        // The number the field held when the present typing began (the
+        // document's typing session it began in), restored when an entry is
+        // refused.
+        uint32_t valueBeforeTyping = 0;
+        int typingSession = -1;
     };
     struct FlagBinding {
         QCheckBox* box;
@@ -73,10 +78,10 @@ private:
     void showEffective();
     // The document changed a field of this character.
     void characterChanged(dPers* pers, int field);
-    void numberEdited(const NumberBinding& binding);
-    void numberFinished(const NumberBinding& binding);
+    void numberEdited(NumberBinding& binding);
+    void numberFinished(NumberBinding& binding);
     void flagClicked(const FlagBinding& binding);
-    void rejectEntry(const NumberBinding& binding);
+    void rejectEntry(NumberBinding& binding);
 
     dPers& pers_;
     CEditingDocument& document_;

@@ -10,6 +10,9 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -72,17 +75,49 @@ void CCityPage::addLocation(const rIniEntry& city, const rString& token, const L
     locations_.push_back({token, locationVariableName(city.c_str(), token.c_str()), button, &cell});
 }
 
+QWidget* CCityPage::makeLegend()
+{
+    auto* legend = new QWidget;
+    auto* row = new QHBoxLayout(legend);
+    row->setContentsMargins(0, 0, 0, 0);
+    openMark_ = new QLabel;
+    closedMark_ = new QLabel;
+    row->addWidget(openMark_);
+    row->addWidget(new QLabel(QStringLiteral("доступно")));
+    row->addSpacing(fontMetrics().averageCharWidth() * 2);
+    row->addWidget(closedMark_);
+    row->addWidget(new QLabel(QStringLiteral("недоступно")));
+    row->addSpacing(fontMetrics().averageCharWidth() * 2);
+    row->addWidget(new QLabel(QStringLiteral("— нажмите, чтобы открыть или закрыть район")));
+    row->addStretch(1);
+    return legend;
+}
+
+void CCityPage::refreshLegendMarks()
+{
+    const int side = fontMetrics().height();
+    openMark_->setPixmap(CLocationButton::stateMark(true, side, devicePixelRatio()));
+    closedMark_->setPixmap(CLocationButton::stateMark(false, side, devicePixelRatio()));
+}
+
 void CCityPage::layOutButtons()
 {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    legend_ = makeLegend();
+    refreshLegendMarks();
+    column->addWidget(legend_);
     auto* map = new QWidget;
+    column->addWidget(map, 1);
     grid_ = new QGridLayout(map);
+    grid_->setContentsMargins(0, 0, 0, 0);
     grid_->setSpacing(0);
     grid_->setColumnStretch(kFormCells, 1);
     grid_->setRowStretch(kFormCells, 1);
     for (const Location& location : locations_)
         grid_->addWidget(location.button, location.cell->row(), location.cell->column());
     sizeButtons();
-    setWidget(map);
+    setWidget(content);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
 }
@@ -106,8 +141,10 @@ void CCityPage::sizeButtons()
 void CCityPage::changeEvent(QEvent* event)
 {
     QScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange && grid_)
+    if (event->type() == QEvent::FontChange && grid_) {
         sizeButtons();
+        refreshLegendMarks();
+    }
 }
 
 QString CCityPage::locationName(const rString& token)

@@ -15,6 +15,7 @@
 class CEditingDocument;
 class CLocationButton;
 class QGridLayout;
+class QLabel;
 class dVarList;
 class rIniEntry;
 struct LocationCell;
@@ -41,6 +42,9 @@ public:
 
     // The locations the page shows, in the order of the city's token list.
     const std::vector<Location>& locations() const { return locations_; }
+    // The line above the map that tells what the marks mean and what a click
+    // does.
+    QWidget* legend() const { return legend_; }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -55,11 +59,16 @@ private:
     // Sizes the buttons and the cells of the map for the page's font.
     void sizeButtons();
     void refreshLabels();
+    QWidget* makeLegend();
+    void refreshLegendMarks();
     static QString locationName(const rString& token);
 
     dVarList& globals_;
     CEditingDocument& document_;
     std::vector<Location> locations_;
     QGridLayout* grid_ = nullptr;
+    QWidget* legend_ = nullptr;
+    QLabel* openMark_ = nullptr;
+    QLabel* closedMark_ = nullptr;
     bool loaded_ = false;
 };

@@ -11,6 +11,10 @@
 CRestrictionsPage::CRestrictionsPage(dVarList& globals, CEditingDocument& document, QWidget* parent)
     : QWidget(parent), globals_(globals), document_(document)
 {
+    // The window colour of the other pages, not the lighter face of the tab
+    // that holds it.
+    setBackgroundRole(QPalette::Window);
+    setAutoFillBackground(true);
     auto* grid = new QGridLayout(this);
     globalMap_ = addList(QStringLiteral("Доступ к глобальной карте"), kGlobalMapVariable, 0);
     mapMovement_ = addList(QStringLiteral("Переход между районами"), kMapMovementVariable, 1);

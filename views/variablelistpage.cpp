@@ -12,12 +12,17 @@
 #include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QTimer>
 
 namespace {
 constexpr uint32_t kColumnFormat = RVCF_TEXT | RVCF_EX_TOOLTIP;
 constexpr uint32_t kDuplicateName = 61206;
 constexpr uint32_t kNothingFound = 61207;
 constexpr uint32_t kTooLong = 10113;
+// The columns' widths as the page opens; the last column shown grows from its
+// own to fill the window.
+constexpr int kColumnWidths[] = {450, 80, 250};
 
 QString typeText(uint32_t kind)
 {
@@ -78,7 +83,9 @@ void CVariableListPage::OnInitialUpdate()
             const char* title;
             int width;
             uint32_t align;
-        } columns[] = {{"Имя", 450, RVCF_LEFT}, {"Тип", 80, RVCF_LEFT}, {"Значение", 250, RVCF_RIGHT}};
+        } columns[] = {{"Имя", kColumnWidths[nameColumn], RVCF_LEFT},
+                       {"Тип", kColumnWidths[typeColumn], RVCF_LEFT},
+                       {"Значение", kColumnWidths[valueColumn], RVCF_RIGHT}};
         for (int c = 0; c < 3; ++c) {
             ReportColumnInfo info;
             info.format = kColumnFormat | columns[c].align;
@@ -98,11 +105,41 @@ void CVariableListPage::OnInitialUpdate()
         ctrl.setFont(font);
         for (int c = 0; c < 3; ++c)
             ctrl.ShowColumn(c, c);
+        stretchLastColumn();
         m_initialised = true;
         ctrl.GetFlatHeader()->SetHeaderProperty(CFlatHeaderCtrl::tooltips, 1);
+        // The last column takes the room the others leave: after the window,
+        // a scroll bar or a dragged column divider changed it.
+        ctrl.viewport()->installEventFilter(this);
+        connect(ctrl.GetFlatHeader(), &CFlatHeaderCtrl::itemResized, this, [this] { stretchLastColumn(); });
         layoutFilterBar();
     }
     Fill();
+}
+
+void CVariableListPage::stretchLastColumn()
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int shown = ctrl.GetShownCount();
+    if (m_stretching || shown == 0)
+        return;
+    const int last = ctrl.PositionToColumn(shown - 1);
+    int others = 0;
+    for (int position = 0; position < shown - 1; ++position)
+        others += ctrl.GetColumnWidth(ctrl.PositionToColumn(position));
+    const int width = std::max(kColumnWidths[last], ctrl.viewport()->width() - others);
+    if (width == ctrl.GetColumnWidth(last))
+        return;
+    m_stretching = true;
+    ctrl.SetColumnWidth(last, width);
+    m_stretching = false;
+}
+
+bool CVariableListPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Resize && m_initialised && watched == GetReportCtrl().viewport())
+        stretchLastColumn();
+    return CReportView::eventFilter(watched, event);
 }
 
 int CVariableListPage::insertRow(int index, dVar* var)
@@ -279,6 +316,18 @@ void CVariableListPage::resizeEvent(QResizeEvent* e)
 int CVariableListPage::CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr user)
 {
     const auto* ctrl = reinterpret_cast<const CReportCtrl*>(user);
+    if (columnA == valueColumn && columnB == valueColumn) {
+        // Number variables compare by their numbers and come before text
+        // variables, so that 9 sorts before 10.
+        const auto* varA = reinterpret_cast<const dVar*>(ctrl->GetItemData(itemA));
+        const auto* varB = reinterpret_cast<const dVar*>(ctrl->GetItemData(itemB));
+        const bool numberA = varA && varA->isNumber();
+        const bool numberB = varB && varB->isNumber();
+        if (numberA != numberB)
+            return numberA ? -1 : 1;
+        if (numberA)
+            return varA->value < varB->value ? -1 : varA->value > varB->value ? 1 : 0;
+    }
     rString a, b;
     qtToGame(ctrl->GetItemText(itemA, columnA), a);
     qtToGame(ctrl->GetItemText(itemB, columnB), b);
@@ -354,8 +403,13 @@ void CVariableListPage::endEdit(const ReportNotify& record)
     CReportCtrl& ctrl = GetReportCtrl();
     auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(record.item));
     rString text;
-    if (!var || !toGame(record.text, text))
+    if (!var)
         return;
+    if (!toGame(record.text, text)) {
+        // The text stays in an editor on the same cell for correction.
+        reopenEditor(var, record.column, record.text);
+        return;
+    }
     VarEditResult result;
     switch (record.column) {
     case nameColumn:
@@ -369,6 +423,8 @@ void CVariableListPage::endEdit(const ReportNotify& record)
         dVar::Kind kind;
         if (!kindFromTypeText(text, kind)) {
             m_ui->beep();
+            m_ui->status(this, QStringLiteral("Тип переменной — «%1» или «%2».")
+                                   .arg(typeText(dVar::number), typeText(dVar::string)));
             return;
         }
         result = m_document.retypeVariable(m_list, *var, kind);
@@ -376,14 +432,33 @@ void CVariableListPage::endEdit(const ReportNotify& record)
     }
     case valueColumn:
         result = m_document.setVariableValue(m_list, *var, text);
-        if (result.reason == VarEditResult::notANumber || result.reason == VarEditResult::outOfRange)
+        if (result.reason == VarEditResult::notANumber || result.reason == VarEditResult::outOfRange) {
             m_ui->beep();
+            m_ui->status(this, gameToQt(result.message));
+        }
         break;
     default:
         break;
     }
     if (result.reason == VarEditResult::tooLong)
         tooLong(text);
+}
+
+void CVariableListPage::reopenEditor(dVar* var, int column, const QString& text)
+{
+    // The control lets go of the closing editor only after this
+    // notification: the new one opens once it is done.
+    QTimer::singleShot(0, this, [this, var, column, text] {
+        CReportCtrl& ctrl = GetReportCtrl();
+        const int item = itemOf(var);
+        const int row = item >= 0 ? ctrl.GetRowFromItem(item) : -1;
+        if (row < 0 || ctrl.GetEditor() || !ctrl.EditCell(row, ctrl.ColumnToPosition(column), RVK_RETURN))
+            return;
+        if (auto* line = qobject_cast<QLineEdit*>(ctrl.GetEditor())) {
+            line->setText(text);
+            line->setFocus();
+        }
+    });
 }
 
 void CVariableListPage::commitEdit()

@@ -54,6 +54,7 @@ protected:
     void OnInitialUpdate() override;
     int OnNotify(ReportNotify& record) override;
     void focusInEvent(QFocusEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -61,6 +62,8 @@ private:
     int beginEdit(ReportNotify& record);
     void endEdit(const ReportNotify& record);
     int insertRow(int index, dVar* var);
+    // Widens the last column shown to the right edge of the list.
+    void stretchLastColumn();
     // The item that shows var, or -1.
     int itemOf(const dVar* var) const;
     void variableChanged(dVarList* list, dVar* var);
@@ -76,12 +79,15 @@ private:
     // Windows-1251 cannot hold it.
     bool toGame(const QString& text, rString& out);
     void tooLong(const rString& text);
+    // Opens an editor on var's cell in column again, holding text.
+    void reopenEditor(dVar* var, int column, const QString& text);
 
     dVarList& m_list;
     CEditingDocument& m_document;
     CVariablesUi* m_ui;
     bool m_initialised = false;
     bool m_editing = false;
+    bool m_stretching = false;
     rString m_lastSearch;
     // Where the rows of removed variables stood, so that an undo puts them
     // back in their place.

@@ -1,14 +1,16 @@
 #include "variablesui.h"
 
 #include "finddlg.h"
+#include "messagebox.h"
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMainWindow>
+#include <QStatusBar>
 
 void CVariablesUi::message(QWidget* parent, QMessageBox::Icon icon, const QString& text)
 {
-    QMessageBox box(icon, QApplication::applicationName(), text, QMessageBox::Ok, parent);
-    box.exec();
+    showMessageBox(parent, icon, QApplication::applicationName(), text);
 }
 
 bool CVariablesUi::askFindText(QWidget* parent, QString& text)
@@ -36,6 +38,13 @@ QString CVariablesUi::askExportPath(QWidget* parent)
 void CVariablesUi::beep()
 {
     QApplication::beep();
+}
+
+void CVariablesUi::status(QWidget* parent, const QString& text)
+{
+    constexpr int kShownMilliseconds = 10000;
+    if (auto* window = qobject_cast<QMainWindow*>(parent ? parent->window() : nullptr))
+        window->statusBar()->showMessage(text, kShownMilliseconds);
 }
 
 CVariablesUi& CVariablesUi::standard()

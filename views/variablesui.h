@@ -14,6 +14,9 @@ public:
     // The save dialog "Создать" for the export; an empty path on Cancel.
     virtual QString askExportPath(QWidget* parent);
     virtual void beep();
+    // Says briefly in the main window's status bar why an entry was refused;
+    // a beep alone is silent on many desktops.
+    virtual void status(QWidget* parent, const QString& text);
 
     // The user interface everyone gets unless a test installs another.
     static CVariablesUi& standard();

@@ -219,6 +219,62 @@ private slots:
         QVERIFY(!doc->IsModified());
     }
 
+    // Without a sink the document shows its real message box: the reason
+    // stands in the box's own text, below the message, not behind "details".
+    void failureBoxShowsMessageAndReason_data()
+    {
+        QTest::addColumn<bool>("saving");
+        QTest::addColumn<int>("broken");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("load: signature") << false << int(samplegen::Broken::BadSignature)
+                                         << QStringLiteral("Файл не является сохранением игры: нет сигнатуры «ErSg».");
+        QTest::newRow("load: variable list") << false << int(samplegen::Broken::VarListCut)
+                                             << QStringLiteral("переменных не читается.");
+        QTest::newRow("load: long title") << false << int(samplegen::Broken::Title64)
+                                          << QStringLiteral("Текст в поле «название» слишком длинный: длина 64");
+        QTest::newRow("save") << true << -1 << QStringLiteral("Не удаётся сохранить резервную копию ");
+    }
+
+    void failureBoxShowsMessageAndReason()
+    {
+        QFETCH(bool, saving);
+        QFETCH(int, broken);
+        QFETCH(QString, reason);
+        if (saving) {
+            openOk(one);
+            editSomething(*doc);
+            gFailingStep = SaveStep::Backup;
+            setSaveFaultHook(failStep);
+        } else {
+            samplegen::writeFile(bad, samplegen::encode(samplegen::brokenSave(samplegen::Broken(broken), 13)).bytes);
+        }
+        doc->setErrorSink(nullptr);
+        QString shownText, shownDetails, title;
+        int width = 0, titleWidth = 0;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            shownText = box->text();
+            shownDetails = box->detailedText();
+            title = box->windowTitle();
+            width = box->width();
+            titleWidth = box->fontMetrics().horizontalAdvance(title);
+            box->accept();
+        });
+        QVERIFY(saving ? !doc->OnSaveDocument() : !doc->OnOpenDocument(path(bad)));
+        const QString message = appString(saving ? 61205 : 61204);
+        QVERIFY2(shownText.startsWith(message.trimmed() + QStringLiteral("\n\n")), qPrintable(shownText));
+        QVERIFY2(shownText.contains(reason), qPrintable(shownText));
+        // Reasons are sentences in Russian, not internal names.
+        QVERIFY2(!shownText.contains(QStringLiteral("global")) && !shownText.contains(QStringLiteral("local")),
+                 qPrintable(shownText));
+        if (saving)
+            QVERIFY2(shownText.contains(QString::fromStdString(dir->path())), qPrintable(shownText));
+        QVERIFY(shownDetails.isEmpty());
+        QCOMPARE(title, appString(57344));
+        QVERIFY2(width > titleWidth + 100, qPrintable(QString::number(width)));
+    }
+
     void modifiedSaveIsOfferedForSavingFirst_data()
     {
         QTest::addColumn<int>("reply");

@@ -40,6 +40,11 @@ class LoadDialogTest : public QObject {
 
     IsolatedSettings settingsStore;
     std::unique_ptr<ScratchDir> dir;
+    QByteArray savedHome, savedDataHome;
+
+    // The fake desktop trash of a test: the scratch folder is the home (so
+    // the saves lie on the home's file system) and holds the data folder.
+    std::string trashFile(const char* name) const { return dir->path() + "/data/Trash/files/" + name; }
 
     std::string saveFile(const char* folder, const char* name) const
     {
@@ -63,9 +68,18 @@ private slots:
         dir = std::make_unique<ScratchDir>();
         std::filesystem::create_directories(dir->path() + "/Save");
         std::filesystem::create_directories(dir->path() + "/Autosave");
+        savedHome = qgetenv("HOME");
+        savedDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("HOME", QByteArray::fromStdString(dir->path()));
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(dir->path() + "/data"));
     }
 
-    void cleanup() { dir.reset(); }
+    void cleanup()
+    {
+        qputenv("HOME", savedHome);
+        qputenv("XDG_DATA_HOME", savedDataHome);
+        dir.reset();
+    }
 
     void listsNewestFirstWithTheSelectedDescription()
     {
@@ -173,7 +187,17 @@ private slots:
         dialog.deleteButton()->click();
         QCOMPARE(asked, QStringList{victim});
         QVERIFY(!fileExists(victimPath));
+        // In the trash, from where the user can bring it back, and the
+        // dialog says so.
+        const std::string name = std::filesystem::path(victimPath).filename().string();
+        QCOMPARE(readBytes(trashFile(name.c_str())).empty(), false);
+        QVERIFY(!dialog.deleteNotice()->isHidden());
+        QCOMPARE(dialog.deleteNotice()->text(), QStringLiteral("Сохранение «%1» перемещено в корзину.").arg(victim));
         QCOMPARE(listTexts(dialog), remaining);
+        const auto noticeGoesWithTheList = qScopeGuard([&] {
+            dialog.autosavesButton()->click();
+            QVERIFY(dialog.deleteNotice()->isHidden());
+        });
         QCOMPARE(dialog.list()->currentRow(), selected);
         if (selected >= 0) {
             rString expected;
@@ -182,6 +206,100 @@ private slots:
         } else {
             QVERIFY(dialog.description()->text().isEmpty());
         }
+    }
+
+    // A trash that cannot be used (here the data folder is a file): the
+    // user is told, and the file and the list stay as they were.
+    void unusableTrashKeepsTheFile()
+    {
+        writeThreeSaves();
+        writeBytes(dir->path() + "/data", "not a folder");
+        // Some Qt versions put the file into the current folder when they
+        // find no trash: nothing may be left there.
+        const std::string current = dir->path() + "/current";
+        std::filesystem::create_directories(current);
+        const QString previousCurrent = QDir::currentPath();
+        QDir::setCurrent(qs(current));
+        CVeskLoadDlg dialog(qs(dir->path()));
+        QStringList failures;
+        dialog.confirmDelete = [](const QString&) { return true; };
+        dialog.deleteFailed = [&](const QString& message) { failures << message; };
+        dialog.deleteButton()->click();
+        QCOMPARE(failures.size(), 1);
+        QVERIFY2(failures[0].contains(QStringLiteral("в корзину")) && failures[0].contains(QStringLiteral("Файл не удалён")),
+                 qPrintable(failures[0]));
+        QVERIFY(failures[0].contains(qs(saveFile("Save", "b.sav"))));
+        QCOMPARE(readBytes(saveFile("Save", "b.sav")).empty(), false);
+        QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
+        QVERIFY(dialog.deleteNotice()->isHidden());
+        QDir::setCurrent(previousCurrent);
+        QVERIFY(std::filesystem::is_empty(current));
+    }
+
+    // A save deleted by someone else while the list was open: the dialog
+    // says so and drops the row; nothing else is touched.
+    void vanishedSaveLeavesTheList()
+    {
+        writeThreeSaves();
+        CVeskLoadDlg dialog(qs(dir->path()));
+        QStringList failures;
+        dialog.confirmDelete = [](const QString&) { return true; };
+        dialog.deleteFailed = [&](const QString& message) { failures << message; };
+        std::filesystem::remove(saveFile("Save", "b.sav"));
+        dialog.deleteButton()->click();
+        QVERIFY(failures.isEmpty());
+        QVERIFY2(dialog.deleteNotice()->text().contains(QStringLiteral("уже нет на диске")),
+                 qPrintable(dialog.deleteNotice()->text()));
+        QCOMPARE(listTexts(dialog), (QStringList{"C", "A"}));
+        QVERIFY(fileExists(saveFile("Save", "c.sav")));
+        QVERIFY(fileExists(saveFile("Save", "a.sav")));
+        QVERIFY(!std::filesystem::exists(dir->path() + "/data/Trash/files"));
+    }
+
+    // A double click on a save and Enter on the list load it, as
+    // "Загрузить" does.
+    void doubleClickAndEnterLoad_data()
+    {
+        QTest::addColumn<bool>("byMouse");
+        QTest::newRow("double click") << true;
+        QTest::newRow("Enter") << false;
+    }
+
+    void doubleClickAndEnterLoad()
+    {
+        QFETCH(bool, byMouse);
+        writeThreeSaves();
+        CVeskLoadDlg dialog(qs(dir->path()));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QListWidget* list = dialog.list();
+        if (byMouse) {
+            const QPoint at = list->visualItemRect(list->item(1)).center();
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            list->setFocus();
+            list->setCurrentRow(1);
+            QTest::keyClick(list, Qt::Key_Return);
+        }
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.chosenPath(), qs(saveFile("Save", "c.sav")));
+        QVERIFY(dialog.takeChosenSave());
+    }
+
+    // The dialog opens again with the size the user left it at.
+    void sizeIsRemembered()
+    {
+        const QSize chosen(1011, 707);
+        {
+            CVeskLoadDlg dialog(qs(dir->path()));
+            dialog.show();
+            dialog.resize(chosen);
+            QTRY_COMPARE(dialog.size(), chosen);
+            dialog.closeButton()->click();
+        }
+        CVeskLoadDlg again(qs(dir->path()));
+        QCOMPARE(again.size(), chosen);
     }
 
     void declinedDeleteKeepsTheFile()

@@ -89,6 +89,37 @@ private slots:
         dir.reset();
     }
 
+    // A toolbar button's prompt goes when the pointer leaves the toolbar;
+    // other messages (a page's reason for a refusal) stay.
+    void toolbarPromptsGoWithThePointer()
+    {
+        QStatusBar* bar = frame->statusBar();
+        const QString ready = bar->currentMessage();
+        const QString prompt = frame->action(CMainFrame::idFileOpen)->statusTip();
+        QVERIFY(!prompt.isEmpty());
+        QEvent leave(QEvent::Leave);
+        bar->showMessage(prompt);
+        QApplication::sendEvent(frame->toolBar(), &leave);
+        QCOMPARE(bar->currentMessage(), ready);
+
+        bar->showMessage(QStringLiteral("Значение «abc» не число"));
+        QApplication::sendEvent(frame->toolBar(), &leave);
+        QCOMPARE(bar->currentMessage(), QStringLiteral("Значение «abc» не число"));
+    }
+
+    // The main window opens where and as large as it was closed.
+    void windowGeometryIsRemembered()
+    {
+        frame->show();
+        frame->setGeometry(40, 50, 900, 640);
+        QTRY_COMPARE(frame->size(), QSize(900, 640));
+        QVERIFY(frame->close());
+        unwireEditor();
+        wireEditor();
+        QVERIFY(frame->restoreRememberedGeometry());
+        QCOMPARE(frame->size(), QSize(900, 640));
+    }
+
     void barsMenusAndStrips()
     {
         QToolBar* bar = frame->toolBar();

@@ -9,7 +9,9 @@
 
 #include <QProcess>
 
-RunResult runTool(const QStringList& arguments, const QStringList& environment)
+namespace {
+// Starts vesk-save, feeds it input (when any) and collects what it printed.
+RunResult runProgram(const QStringList& arguments, const QStringList& environment, const QByteArray* input)
 {
     QProcess process;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
@@ -18,6 +20,12 @@ RunResult runTool(const QStringList& arguments, const QStringList& environment)
     process.setProcessEnvironment(variables);
     process.start(QString::fromUtf8((programFolder() + "vesk-save").c_str()), arguments);
     RunResult result;
+    if (input) {
+        if (!process.waitForStarted(30000))
+            return result;
+        process.write(*input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(30000))
         return result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
@@ -25,22 +33,16 @@ RunResult runTool(const QStringList& arguments, const QStringList& environment)
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
+} // namespace
+
+RunResult runTool(const QStringList& arguments, const QStringList& environment)
+{
+    return runProgram(arguments, environment, nullptr);
+}
 
 RunResult runToolWithInput(const QStringList& arguments, const QByteArray& input)
 {
-    QProcess process;
-    process.start(QString::fromUtf8((programFolder() + "vesk-save").c_str()), arguments);
-    RunResult result;
-    if (!process.waitForStarted(30000))
-        return result;
-    process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(30000))
-        return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return runProgram(arguments, {}, &input);
 }
 
 RunResult runInProcess(const QStringList& arguments)

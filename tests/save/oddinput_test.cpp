@@ -118,8 +118,8 @@ TEST(NulBytes, TheReasonNamesWhereTheNulIs)
         Broken kind;
         std::string detail;
     } cases[] = {
-        {Broken::NulInVarName, "global: cnt_boss_killed"},
-        {Broken::NulInVarText, "global: s_note"},
+        {Broken::NulInVarName, gameText("список глобальных переменных, переменная «cnt_boss_killed»")},
+        {Broken::NulInVarText, gameText("список глобальных переменных, переменная «s_note»")},
         {Broken::NulInTitle, gameText("название")},
     };
     for (const auto& c : cases) {

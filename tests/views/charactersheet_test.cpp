@@ -155,11 +155,28 @@ void CharacterSheetTest::badEntryIsAnsweredAndRestored()
     Sheet sheet;
     CNumberField* money = sheet.view->generalField(persMoney);
 
-    // Beyond 32 bits: answered at once, the stored number comes back.
+    // Beyond 32 bits: answered at once, and the number from before the
+    // typing comes back, not the last one that fitted while typing.
+    const int commandsBefore = sheet.host.commands();
     Sheet::retype(money, "4294967295");
+    QCOMPARE(sheet.pers.money, -1);
     QTest::keyClick(money, Qt::Key_9);
     QCOMPARE(sheet.messages, QStringList{CCharacterSheet::kInvalidNumberMessage});
-    QCOMPARE(money->text(), QString("4294967295"));
+    QCOMPARE(money->text(), QString("1500"));
+    QCOMPARE(sheet.pers.money, 1500);
+    // Nothing is left to undo of the refused typing.
+    QCOMPARE(sheet.host.commands(), commandsBefore);
+
+    // The next typing in the same field starts from the restored number.
+    sheet.messages.clear();
+    QTest::keyClicks(money, "7");
+    QCOMPARE(sheet.pers.money, 15007);
+    QTest::keyClicks(money, "999999");
+    QCOMPARE(money->text(), QString("1500"));
+    QCOMPARE(sheet.pers.money, 1500);
+    QCOMPARE(sheet.messages.size(), 1);
+    Sheet::retype(money, "4294967295");
+    QTest::keyClick(money, Qt::Key_Return);
     QCOMPARE(sheet.pers.money, -1);
 
     // Empty: allowed while retyping, answered when editing ends.

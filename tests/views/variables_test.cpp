@@ -54,6 +54,8 @@ struct FakeUi : CVariablesUi {
     }
     QString askExportPath(QWidget*) override { return exportPath; }
     void beep() override { ++beeps; }
+    void status(QWidget*, const QString& text) override { statuses << text; }
+    QStringList statuses;
 
     QStringList offered;
 };
@@ -190,7 +192,10 @@ private slots:
     void findDialogEnablesOkOnlyWithText();
     void exportWritesListOrderWhateverTheDisplay();
     void exportFailureIsReported();
-    void headerSortIgnoresCaseAndSortsValuesAsText();
+    void headerSortIgnoresCaseAndSortsNumbersByValue();
+    void unencodableTextStaysInTheEditor_data();
+    void unencodableTextStaysInTheEditor();
+    void lastColumnStretches();
     void rowsFollowEditsMadeElsewhere();
     void everyEditUndoesAndRedoes_data();
     void everyEditUndoesAndRedoes();
@@ -217,7 +222,8 @@ void VariablesPageTest::fillsThreeColumnsInListOrder()
     QCOMPARE(f.ctrl->GetItemData(0), quintptr(f.var("a_text")));
     QCOMPARE(f.ctrl->GetColumnWidth(0), 450);
     QCOMPARE(f.ctrl->GetColumnWidth(1), 80);
-    QCOMPARE(f.ctrl->GetColumnWidth(2), 250);
+    // The last column fills the rest of the list, never narrower than 250.
+    QVERIFY(f.ctrl->GetColumnWidth(2) >= 250);
     QCOMPARE(f.ctrl->GetStyle(), uint32_t(0x1033));
     QCOMPARE(f.ctrl->GetFlatHeader()->TipTextAt(10), QStringLiteral("Sort by: Имя"));
     QCOMPARE(f.host.commands(), 0);
@@ -337,11 +343,13 @@ void VariablesPageTest::numberValue_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("leading integer") << "  42abc" << "42" << 0;
-    QTest::newRow("letters") << "abc" << "7" << 1;
-    QTest::newRow("nothing") << "" << "7" << 1;
-    QTest::newRow("only spaces") << "   " << "7" << 1;
-    QTest::newRow("negative") << "-3" << "-3" << 0;
+    QTest::addColumn<QString>("why");
+    QTest::newRow("leading integer") << "  42abc" << "42" << 0 << QString();
+    QTest::newRow("letters") << "abc" << "7" << 1 << "Значение «abc» не число";
+    QTest::newRow("nothing") << "" << "7" << 1 << "не число";
+    QTest::newRow("only spaces") << "   " << "7" << 1 << "не число";
+    QTest::newRow("beyond 32 bits") << "99999999999" << "7" << 1 << "не помещается";
+    QTest::newRow("negative") << "-3" << "-3" << 0 << QString();
 }
 
 void VariablesPageTest::numberValue()
@@ -349,11 +357,17 @@ void VariablesPageTest::numberValue()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(int, beeps);
+    QFETCH(QString, why);
     PageFixture f({number("n", 7)});
     f.edit("n", 2, typed);
     QCOMPARE(f.cell("n", 2), shown);
     QCOMPARE(QString::number(f.var("n")->value), shown);
     QCOMPARE(f.ui.beeps, beeps);
+    // The reason goes to the status bar with the beep, which many desktops
+    // do not sound.
+    QCOMPARE(f.ui.statuses.size(), beeps);
+    if (beeps)
+        QVERIFY2(f.ui.statuses[0].contains(why), qPrintable(f.ui.statuses[0]));
     QCOMPARE(f.host.commands(), beeps ? 0 : 1);
 }
 
@@ -487,8 +501,8 @@ void VariablesPageTest::findDialogEnablesOkOnlyWithText()
 void VariablesPageTest::exportWritesListOrderWhateverTheDisplay()
 {
     PageFixture f({number("b", 10), number("a", 9), text("в", "текст")});
-    QVERIFY(f.ctrl->SortByColumn(2, true));  // display: 10, 9, текст
-    QCOMPARE(f.names(), QStringList({"b", "a", "в"}));
+    QVERIFY(f.ctrl->SortByColumn(2, false));  // display: текст, 10, 9
+    QCOMPARE(f.names(), QStringList({"в", "b", "a"}));
     f.ui.exportPath = QString::fromStdString(f.dir.file("list.txt"));
     f.page->runCommand(CVariablesPage::exportVariables);
     const std::string expected = "a\t\xD7\xE8\xF1\xEB\xEE\t9\r\n"
@@ -512,13 +526,70 @@ void VariablesPageTest::exportFailureIsReported()
     QVERIFY(f.ui.messages.isEmpty());
 }
 
-void VariablesPageTest::headerSortIgnoresCaseAndSortsValuesAsText()
+void VariablesPageTest::headerSortIgnoresCaseAndSortsNumbersByValue()
 {
-    PageFixture f({number("б_второй", 9), number("А_первый", 10), number("в_третий", 100)});
+    PageFixture f({number("б_второй", 9), number("А_первый", 10), number("в_третий", 100), number("г_минус", -5),
+                   text("д_текст", "Яблоко"), text("е_текст", "10"), text("ж_текст", "абрикос")});
     QVERIFY(f.ctrl->SortByColumn(0, true));
-    QCOMPARE(f.names(), QStringList({"А_первый", "б_второй", "в_третий"}));
+    QCOMPARE(f.names(), QStringList({"А_первый", "б_второй", "в_третий", "г_минус", "д_текст", "е_текст", "ж_текст"}));
+    // Numbers by value (9 before 10), then texts as text, case ignored.
     QVERIFY(f.ctrl->SortByColumn(2, true));
-    QCOMPARE(f.names(), QStringList({"А_первый", "в_третий", "б_второй"}));  // "10" < "100" < "9"
+    QCOMPARE(f.names(), QStringList({"г_минус", "б_второй", "А_первый", "в_третий", "е_текст", "ж_текст", "д_текст"}));
+    QVERIFY(f.ctrl->SortByColumn(2, false));
+    QCOMPARE(f.names(), QStringList({"д_текст", "ж_текст", "е_текст", "в_третий", "А_первый", "б_второй", "г_минус"}));
+}
+
+// Text that Windows-1251 cannot hold is refused with a message, and the
+// editor opens again on the same cell with the text for correction.
+void VariablesPageTest::unencodableTextStaysInTheEditor_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("name") << 0;
+    QTest::newRow("value") << 2;
+}
+
+void VariablesPageTest::unencodableTextStaysInTheEditor()
+{
+    QFETCH(int, column);
+    PageFixture f({text("s", "old")});
+    const QString typed = QStringLiteral("новое 日本");
+    f.edit("s", column, typed);
+    QCOMPARE(f.ui.messages.size(), 1);
+    QVERIFY(f.ui.messages[0].text.contains("Windows-1251"));
+    QCOMPARE(f.host.commands(), 0);
+    QTRY_VERIFY(f.ctrl->GetEditor());
+    auto* line = qobject_cast<QLineEdit*>(f.ctrl->GetEditor());
+    QVERIFY(line);
+    QCOMPARE(line->text(), typed);
+    QVERIFY(f.page->IsEditing());
+
+    // Corrected, it is taken like any entry.
+    line->setText(QStringLiteral("новое"));
+    QTest::keyClick(line, Qt::Key_Return);
+    QVERIFY(!f.ctrl->GetEditor());
+    QCOMPARE(f.host.commands(), 1);
+    const dVar* var = f.save->globalVars.find(game(column == 0 ? "новое" : "s").c_str());
+    QVERIFY(var);
+    QCOMPARE(gameToQt(column == 0 ? var->name : var->valueText), QStringLiteral("новое"));
+}
+
+// The last column fills the room the others leave, and follows the window.
+void VariablesPageTest::lastColumnStretches()
+{
+    PageFixture f({number("n", 7)});
+    auto fills = [&] {
+        return f.ctrl->GetColumnWidth(0) + f.ctrl->GetColumnWidth(1) + f.ctrl->GetColumnWidth(2)
+               == f.ctrl->viewport()->width();
+    };
+    QTRY_VERIFY(fills());
+    f.page->resize(1300, 400);
+    QTRY_VERIFY(fills());
+    QVERIFY(f.ctrl->GetColumnWidth(2) > 700);
+    f.ctrl->SetColumnWidth(0, 600);
+    QTRY_VERIFY(fills());
+    // Never narrower than it started, however little room is left.
+    f.page->resize(500, 400);
+    QTRY_COMPARE(f.ctrl->GetColumnWidth(2), 250);
 }
 
 // A city page or an undo changes the list through the same document: the
@@ -741,7 +812,7 @@ void VariablesPageTest::filterWorksWithSortEditAddDelete()
     PageFixture f({number("q_b", 2), number("q_a", 30), number("q_c", 100), number("other", 1)});
     f.page->SetFilterText("q_");
     QVERIFY(f.ctrl->SortByColumn(2, true));
-    QCOMPARE(f.names(), QStringList({"q_c", "q_b", "q_a"}));  // "100" < "2" < "30"
+    QCOMPARE(f.names(), QStringList({"q_b", "q_a", "q_c"}));  // numbers by value
     // An edit on the filtered list changes the variable the row shows.
     f.edit("q_b", 2, "7");
     QCOMPARE(f.var("q_b")->value, 7);

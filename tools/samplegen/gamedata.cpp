@@ -33,7 +33,7 @@ const std::vector<LocationToken>& locationTokens() {
         {"ungan", "NORCITY", "Дом унгана"},
         {"yharbor", "NORCITY", "Желтый район, пристань"},
         {"ynorth", "NORCITY", "Желтый район, север"},
-        {"blnorth", "NORCITY", "Желтый район, центр"},
+        {"blnorth", "NORCITY", "Черный район, север"},
         {"bldance", "NORCITY", "Черный район, танцпол"},
         {"mar_car", "NORCITY", "Рынок"},
         {"aryannor", "ARYANTOWN", "Северный район"},
