@@ -38,6 +38,8 @@ struct Request {
     bool compact = false;             // dump: --compact
     bool dryRun = false;              // apply: --dry-run
     bool verbose = false;             // editing commands: -v, one line per change
+    bool backup = false;              // diff: --backup
+    bool includeOrder = false;        // diff: --include-order
     QString file{};                   // the save the command works on: its messages name it
 };
 

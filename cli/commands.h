@@ -23,6 +23,7 @@ int exportCommand(Request& request);       // export SAVE global|local FILE
 int resaveCommand(Request& request);       // resave SAVE
 int backupsCommand(Request& request);      // backups SAVE
 int restoreCommand(Request& request);      // restore SAVE [N|--first|--bak]
+int diffCommand(Request& request);         // diff A B [--json] [--include-order] | diff SAVE --backup
 int applyCommand(Request& request);        // apply SAVE EDITS [--dry-run]
 
 // A variable list as dump and vars --json show it: objects of name, kind

@@ -83,6 +83,11 @@ const Command kCommands[] = {
     {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]",
      QT_TRANSLATE_NOOP("vesk-save", "вернуть версию N из истории (1 — последняя), первую или .bak;\n"
      "текущий файл сначала уходит в историю\n")},
+    {"diff", 1, false, 1, diffCommand, "diff A B [--json] [--include-order] | diff SAVE --backup",
+     QT_TRANSLATE_NOOP("vesk-save", "что отличается: строка на отличие (global.q_bridge_stage: 2 → 3, + local.l_chest_29 = 12);\n"
+     "с --backup — сохранение и его копия .bak (она — старая сторона); --include-order — и порядок\n"
+     "записей в списках. Код 0 — одинаковы, 1 — отличаются, 2 — ошибка в командной строке\n"
+     "или файл не читается\n")},
     {"help", 0, false, 1, nullptr, "help [COMMAND]", QT_TRANSLATE_NOOP("vesk-save", "справка (по одной команде: vesk-save help COMMAND)\n")},
 };
 
@@ -188,7 +193,9 @@ QString helpText()
         "  --dry-run                     (apply) только показать изменения, ничего не записывать\n"
         "  --create number|string        (set) создать переменную этого типа, если её нет\n"
         "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
-        "  --json                        (where, list, vars) вывод в JSON\n"
+        "  --json                        (where, list, vars, diff) вывод в JSON\n"
+        "  --backup                      (diff) сравнить с копией .bak\n"
+        "  --include-order               (diff) сравнивать и порядок записей в списках переменных\n"
         "  --compact                     (dump) JSON в одну строку\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
@@ -230,10 +237,12 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption json("json", "JSON output");
     const QCommandLineOption verbose({"v", "verbose"}, "print what changed");
     const QCommandLineOption dryRun("dry-run", "show the changes, write nothing");
+    const QCommandLineOption backup("backup", "compare with the .bak file");
+    const QCommandLineOption includeOrder("include-order", "compare the order of the variable lists");
     const QCommandLineOption compact("compact", "JSON on one line");
     const QCommandLineOption lang("lang", "interface language", "LANG");
     parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, verbose, dryRun,
-                       compact, lang});
+                       compact, backup, includeOrder, lang});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -324,8 +333,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     }
     if (parser.isSet(json)) {
         if (request.command != QLatin1String("where") && request.command != QLatin1String("list") &&
-            request.command != QLatin1String("vars"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--json годится только для команд where, list и vars."));
+            request.command != QLatin1String("vars") && request.command != QLatin1String("diff"))
+            return usageError(request, QCoreApplication::translate("vesk-save", "--json годится только для команд where, list, vars и diff."));
         request.json = true;
     }
     if (parser.isSet(compact)) {
@@ -342,6 +351,12 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         if (!command->edits)
             return usageError(request, QCoreApplication::translate("vesk-save", "-v годится только для команд, которые меняют сохранение."));
         request.verbose = true;
+    }
+    if (parser.isSet(backup) || parser.isSet(includeOrder)) {
+        if (request.command != QLatin1String("diff"))
+            return usageError(request, QCoreApplication::translate("vesk-save", "--backup и --include-order годятся только для команды diff."));
+        request.backup = parser.isSet(backup);
+        request.includeOrder = parser.isSet(includeOrder);
     }
     if (parser.isSet(saveFolder)) {
         if (request.command != QLatin1String("where") && request.command != QLatin1String("list"))
@@ -375,7 +390,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     }
     const int status = command->run(request);
     resultStream.flush();
-    if (status == ok)
+    // diff prints its differences with exit code 1 too.
+    if (status == ok || (status == failed && command->run == diffCommand))
         out << result;
     out.flush();
     err.flush();

@@ -45,14 +45,14 @@ _vesk_save()
     local choices=""
     local count=${#words[@]}
     if ((count == 0)); then
-        choices="dump where list vars set rename retype delete pers location restriction apply export resave backups restore help"
+        choices="dump where list vars set rename retype delete pers location restriction apply export resave backups restore diff help"
     else
         case ${words[0]}:$count in
             list:1)
                 compopt -o dirnames
                 return ;;
             help:1)
-                choices="dump where list vars set rename retype delete pers location restriction apply export resave backups restore" ;;
+                choices="dump where list vars set rename retype delete pers location restriction apply export resave backups restore diff" ;;
             *:1)
                 compopt -o default
                 return ;;

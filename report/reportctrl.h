@@ -90,6 +90,10 @@ public:
 
     // Sorting.
     void SetSortCallback(ReportSortCallback callback, quintptr user);
+    // Shows only the items shown(item) accepts, each at its place in item
+    // order, then sorted again by the header's sort column. Items inserted
+    // later are shown until the next call. Hidden items leave the selection.
+    void SetShownItems(const std::function<bool(int item)>& shown);
     bool SortByColumn(int column, bool ascending);
     int CompareItems(int itemA, int columnA, int itemB, int columnB) const;
 

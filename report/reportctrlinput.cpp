@@ -111,6 +111,37 @@ void CReportCtrl::quickSort(int lo, int hi, const std::function<int(int, int)>& 
     }
 }
 
+void CReportCtrl::SetShownItems(const std::function<bool(int item)>& shown)
+{
+    if (m_style & (RVS_OWNERDATA | RVS_TREEVIEW | RVS_TREEMIXED))
+        return;
+    if (m_editor)
+        EndEdit(true);
+    const int focusItem = GetItemFromRow(m_focusRow);
+    m_rows.clear();
+    for (int i = 0; i < m_items.size(); ++i)
+        if (shown(i))
+            m_rows.append(i);
+    m_rowsDirty = true;
+    bool ascending = true;
+    const int sorted = m_header ? m_header->GetSortColumn(&ascending) : -1;
+    if (sorted >= 0 && sorted < m_header->GetItemCount() && m_rows.size() > 1) {
+        const int column = m_header->GetItem(sorted).data;
+        if (column >= 0)
+            SortByColumn(column, ascending);
+    }
+    m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(),
+                                    [this](int item) { return GetRowFromItem(item) < 0; }),
+                     m_selected.end());
+    m_focusRow = focusItem >= 0 ? GetRowFromItem(focusItem) : -2;
+    if (m_focusRow < 0)
+        m_focusRow = -2;
+    m_anchor = m_focusRow;
+    verticalScrollBar()->setValue(0);
+    updateScrollBars();
+    viewport()->update();
+}
+
 bool CReportCtrl::SortByColumn(int column, bool ascending)
 {
     if (m_style & RVS_OWNERDATA)

@@ -42,6 +42,10 @@ public:
     // so that its bytes stay readable when another program replaces it.
     void keepSource(int fd);
 
+    // Opens the file the model was read from as it was loaded: the file at
+    // sourcePath when unchanged, else the descriptor kept since loading.
+    bool openLoadedSource(rDosStream& source) { return openUnchangedSource(source, true); }
+
     // The short form (the document title) or the long form (the load dialog).
     void Describe(rString& text, bool longForm) const;
     // The settings key of the location named by a map name ("lev_aryaneast.lvl"
@@ -62,6 +66,9 @@ public:
     rArray<uint32_t> blockStarts;
     rArray<uint32_t> blockLengths;
     rArray<uint32_t> characterOffsets;
+    // For each character, the index of its human in the header's list (a
+    // human without a record has no character).
+    rArray<uint32_t> characterHumans;
     uint32_t headerEnd = 0;
     uint32_t worldRestOffset = 0;
     rDosStream mapTemp;

@@ -268,6 +268,7 @@ bool dSave::findCharacter(uint32_t human)
         return fail(erSaveCharacter, id.c_str());
     }
     characterOffsets.add(uint32_t(recordAt));
+    characterHumans.add(human);
     characters.add(pers);
     return true;
 }

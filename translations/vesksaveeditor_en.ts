@@ -263,6 +263,21 @@
     </message>
 </context>
 <context>
+    <name>CVariableFilterBar</name>
+    <message>
+        <source>Фильтр: часть имени или значения (* и ? — шаблоны)</source>
+        <translation>Filter: part of a name or value (* and ? are wildcards)</translation>
+    </message>
+    <message>
+        <source>Фильтр переменных</source>
+        <translation>Variable filter</translation>
+    </message>
+    <message>
+        <source>%1 из %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>CVariableListPage</name>
     <message>
         <source>Число</source>
@@ -1537,6 +1552,66 @@ Commands:
 </translation>
     </message>
     <message>
+        <source>нужно: vesk-save help [COMMAND]</source>
+        <translation>expected: vesk-save help [COMMAND]</translation>
+    </message>
+    <message>
+        <source>Использование: vesk-save [--settings INI] </source>
+        <translation>Usage: vesk-save [--settings INI] </translation>
+    </message>
+    <message>
+        <source>Все команды и параметры: vesk-save --help</source>
+        <translation>All commands and options: vesk-save --help</translation>
+    </message>
+    <message>
+        <source>--compact годится только для команды dump.</source>
+        <translation>--compact is only for the command dump.</translation>
+    </message>
+    <message>
+        <source>--dry-run годится только для команды apply.</source>
+        <translation>--dry-run is only for the command apply.</translation>
+    </message>
+    <message>
+        <source>-v годится только для команд, которые меняют сохранение.</source>
+        <translation>-v is only for commands that change the save.</translation>
+    </message>
+    <message>
+        <source>с --backup указывается одно сохранение: vesk-save diff SAVE --backup.</source>
+        <translation>with --backup give one save: vesk-save diff SAVE --backup.</translation>
+    </message>
+    <message>
+        <source>vesk-save: у «%1» нет резервной копии «%2».
+</source>
+        <translation>vesk-save: “%1” has no backup copy “%2”.
+</translation>
+    </message>
+    <message>
+        <source>нужно: vesk-save diff A B [--json] [--include-order] или vesk-save diff SAVE --backup</source>
+        <translation>expected: vesk-save diff A B [--json] [--include-order] or vesk-save diff SAVE --backup</translation>
+    </message>
+    <message>
+        <source>vesk-save: «%1» и «%2» — один и тот же файл.
+</source>
+        <translation>vesk-save: “%1” and “%2” are the same file.
+</translation>
+    </message>
+    <message>
+        <source>vesk-save: сохранения не сравнить: </source>
+        <translation>vesk-save: the saves cannot be compared: </translation>
+    </message>
+    <message>
+        <source>что отличается: строка на отличие (global.q_bridge_stage: 2 → 3, + local.l_chest_29 = 12);
+с --backup — сохранение и его копия .bak (она — старая сторона); --include-order — и порядок
+записей в списках. Код 0 — одинаковы, 1 — отличаются, 2 — ошибка в командной строке
+или файл не читается
+</source>
+        <translation>what differs: a line per difference (global.q_bridge_stage: 2 → 3, + local.l_chest_29 = 12);
+with --backup the save and its .bak copy (the old side); --include-order: the order of
+the lists&apos; entries too. Status 0: the same, 1: they differ, 2: an error on the command line
+or a file cannot be read
+</translation>
+    </message>
+    <message>
         <source>
 Параметры:
   --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)
@@ -1546,7 +1621,9 @@ Commands:
   --dry-run                     (apply) только показать изменения, ничего не записывать
   --create number|string        (set) создать переменную этого типа, если её нет
   --save-folder DIR             (where, list) папка игры, которую искать первой
-  --json                        (where, list, vars) вывод в JSON
+  --json                        (where, list, vars, diff) вывод в JSON
+  --backup                      (diff) сравнить с копией .bak
+  --include-order               (diff) сравнивать и порядок записей в списках переменных
   --compact                     (dump) JSON в одну строку
   --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку
                                 (по умолчанию 60; 0 — не ждать)
@@ -1576,7 +1653,9 @@ Options:
   --dry-run                     (apply) only show the changes, write nothing
   --create number|string        (set) create the variable with this type when it is missing
   --save-folder DIR             (where, list) the game folder to look at first
-  --json                        (where, list, vars) output as JSON
+  --json                        (where, list, vars, diff) output as JSON
+  --backup                      (diff) compare with the .bak copy
+  --include-order               (diff) compare the order of the variable lists&apos; entries too
   --compact                     (dump) JSON on one line
   --wait SECONDS                how long to wait while another program writes into the same folder
                                 (60 by default; 0: do not wait)
@@ -1599,32 +1678,12 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
 </translation>
     </message>
     <message>
-        <source>нужно: vesk-save help [COMMAND]</source>
-        <translation>expected: vesk-save help [COMMAND]</translation>
+        <source>--json годится только для команд where, list, vars и diff.</source>
+        <translation>--json is only for the commands where, list, vars and diff.</translation>
     </message>
     <message>
-        <source>Использование: vesk-save [--settings INI] </source>
-        <translation>Usage: vesk-save [--settings INI] </translation>
-    </message>
-    <message>
-        <source>Все команды и параметры: vesk-save --help</source>
-        <translation>All commands and options: vesk-save --help</translation>
-    </message>
-    <message>
-        <source>--json годится только для команд where, list и vars.</source>
-        <translation>--json is only for the commands where, list and vars.</translation>
-    </message>
-    <message>
-        <source>--compact годится только для команды dump.</source>
-        <translation>--compact is only for the command dump.</translation>
-    </message>
-    <message>
-        <source>--dry-run годится только для команды apply.</source>
-        <translation>--dry-run is only for the command apply.</translation>
-    </message>
-    <message>
-        <source>-v годится только для команд, которые меняют сохранение.</source>
-        <translation>-v is only for commands that change the save.</translation>
+        <source>--backup и --include-order годятся только для команды diff.</source>
+        <translation>--backup and --include-order are only for the command diff.</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "pagefactory.h"
 #include "reporteditors.h"
 #include "variableedit.h"
+#include "variablefilterbar.h"
 #include "variablesui.h"
 
 #include <QApplication>
@@ -49,8 +50,10 @@ CVariablesPage* createVariablesPage(dVarList& variables, CEditingDocument& docum
 }
 
 CVariableListPage::CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent)
-    : CReportView(kStyle, parent), m_list(variables), m_document(document), m_ui(&CVariablesUi::standard())
+    : CReportView(kStyle, parent), m_list(variables), m_document(document), m_ui(&CVariablesUi::standard()),
+      m_filterBar(new CVariableFilterBar(this))
 {
+    connect(m_filterBar, &CVariableFilterBar::textChanged, this, &CVariableListPage::filterChanged);
     connect(&document, &CEditingDocument::variableChanged, this, &CVariableListPage::variableChanged);
     connect(&document, &CEditingDocument::variableInserted, this, &CVariableListPage::variableInserted);
     connect(&document, &CEditingDocument::variableRemoved, this, &CVariableListPage::variableRemoved);
@@ -104,6 +107,7 @@ void CVariableListPage::OnInitialUpdate()
         // a scroll bar or a dragged column divider changed it.
         ctrl.viewport()->installEventFilter(this);
         connect(ctrl.GetFlatHeader(), &CFlatHeaderCtrl::itemResized, this, [this] { stretchLastColumn(); });
+        layoutFilterBar();
     }
     Fill();
 }
@@ -167,12 +171,17 @@ void CVariableListPage::variableChanged(dVarList* list, dVar* var)
     ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
     ctrl.SetItemText(item, typeColumn, typeText(var->kind));
     ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
+    // The row stays while the filter text stays, even when it no longer
+    // matches: a value being edited does not vanish under the user.
+    m_folded.remove(var);
 }
 
 void CVariableListPage::variableInserted(dVarList* list, dVar* var)
 {
     if (list != &m_list || !m_initialised || itemOf(var) >= 0)
         return;
+    // A new variable always gets its row, whatever the filter says.
+    m_folded.remove(var);
     CReportCtrl& ctrl = GetReportCtrl();
     const int selected = ctrl.GetFirstSelectedItem();
     int index = selected >= 0 ? selected + 1 : 0;
@@ -189,6 +198,7 @@ void CVariableListPage::variableInserted(dVarList* list, dVar* var)
         ctrl.EnsureVisible(item, true);
     }
     ctrl.viewport()->update();
+    showCount();
     stateChanged();
 }
 
@@ -202,9 +212,11 @@ void CVariableListPage::variableRemoved(dVarList* list, dVar* var)
     CReportCtrl& ctrl = GetReportCtrl();
     const bool wasSelected = ctrl.GetFirstSelectedItem() == item;
     m_removedAt.insert(var, item);
+    m_folded.remove(var);
     ctrl.DeleteItem(item);
     if (wasSelected && ctrl.GetItemCount() > 0)
         ctrl.SelectItem(std::min(item, ctrl.GetItemCount() - 1), false);
+    showCount();
     stateChanged();
 }
 
@@ -217,8 +229,83 @@ void CVariableListPage::Fill()
     ctrl.SetRedraw(false);
     for (uint32_t i = 0; i < m_list.count(); ++i)
         insertRow(int(i), m_list.at(i));
+    applyFilter();
     ctrl.SetRedraw(true);
+    showCount();
     stateChanged();
+}
+
+// --- filter ----------------------------------------------------------------
+
+void CVariableListPage::SetFilterText(const QString& text)
+{
+    m_filterBar->setText(text);
+}
+
+// Every variable has its item; the filter decides which items have a row.
+void CVariableListPage::applyFilter()
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    if (m_filter.passesAll() && ctrl.GetRowCount() == ctrl.GetItemCount())
+        return;
+    ctrl.SetShownItems([this, &ctrl](int item) {
+        return passesFilter(reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
+    });
+}
+
+bool CVariableListPage::passesFilter(const dVar* var)
+{
+    if (m_filter.passesAll() || !var)
+        return true;
+    auto folded = m_folded.find(var);
+    if (folded == m_folded.end())
+        folded = m_folded.insert(var, {VariableFilter::folded(gameToQt(var->name)),
+                                       VariableFilter::folded(gameToQt(var->valueText))});
+    return m_filter.matches(folded->name, folded->value);
+}
+
+void CVariableListPage::filterChanged(const QString& text)
+{
+    m_filter.setText(text);
+    if (!m_initialised)
+        return;
+    // The selected variable stays selected when it still passes.
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int selected = ctrl.GetFirstSelectedItem();
+    const quintptr selectedVar = selected >= 0 ? ctrl.GetItemData(selected) : 0;
+    ctrl.EndEdit(true);
+    applyFilter();
+    showCount();
+    stateChanged();
+    if (selectedVar) {
+        for (int item = 0; item < ctrl.GetItemCount(); ++item) {
+            if (ctrl.GetItemData(item) == selectedVar && ctrl.GetRowFromItem(item) >= 0) {
+                ctrl.SelectItem(item, false);
+                ctrl.EnsureVisible(item, true);
+                break;
+            }
+        }
+    }
+}
+
+void CVariableListPage::showCount()
+{
+    if (m_initialised)
+        m_filterBar->showCount(GetReportCtrl().GetRowCount(), int(m_list.count()), !m_filter.passesAll());
+}
+
+void CVariableListPage::layoutFilterBar()
+{
+    const int barHeight = m_filterBar->sizeHint().height();
+    m_filterBar->setGeometry(0, 0, width(), barHeight);
+    if (IsCreated())
+        GetReportCtrl().setGeometry(0, barHeight, width(), std::max(0, height() - barHeight));
+}
+
+void CVariableListPage::resizeEvent(QResizeEvent* e)
+{
+    CReportView::resizeEvent(e);
+    layoutFilterBar();
 }
 
 int CVariableListPage::CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr user)
@@ -439,7 +526,14 @@ void CVariableListPage::Find()
     find.flags = RVFI_TEXT | RVFI_PARTIAL | RVFI_WRAP;
     find.text = text;
     const int selected = ctrl.GetFirstSelectedItem();
-    const int found = ctrl.FindItem(find, nameColumn, selected >= 0 ? selected : -1);
+    int found = ctrl.FindItem(find, nameColumn, selected >= 0 ? selected : -1);
+    // Variables the filter hides are passed over.
+    const int first = found;
+    while (found >= 0 && ctrl.GetRowFromItem(found) < 0) {
+        found = ctrl.FindItem(find, nameColumn, found);
+        if (found == first)
+            found = -1;
+    }
     if (found < 0) {
         m_ui->message(this, QMessageBox::Warning, tableText(kNothingFound));
         return;

@@ -7,6 +7,7 @@
 #include "editorpage.h"
 #include "reportview.h"
 #include "rstring.h"
+#include "variablefilter.h"
 
 #include <QHash>
 
@@ -14,6 +15,7 @@ class CEditingDocument;
 class dVar;
 class dVarList;
 class CVariablesUi;
+class CVariableFilterBar;
 
 class CVariableListPage : public CReportView, public CVariablesPage {
     Q_OBJECT
@@ -32,8 +34,11 @@ public:
     void commitEdit() override;
     bool hasPendingEdit() const override { return m_editing; }
 
-    // Rebuilds the rows from the list.
+    // Rebuilds the rows from the list: the variables the filter lets pass.
     void Fill();
+    // The filter box above the rows; its text survives a refill.
+    CVariableFilterBar& FilterBar() const { return *m_filterBar; }
+    void SetFilterText(const QString& text);
     void Add();
     void Delete();
     void Find();
@@ -50,6 +55,7 @@ protected:
     int OnNotify(ReportNotify& record) override;
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     static int CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr ctrl);
@@ -64,6 +70,11 @@ private:
     void variableInserted(dVarList* list, dVar* var);
     void variableRemoved(dVarList* list, dVar* var);
     void stateChanged();
+    void filterChanged(const QString& text);
+    void applyFilter();
+    bool passesFilter(const dVar* var);
+    void showCount();
+    void layoutFilterBar();
     // Converts typed text for the model; false (after telling the user) when
     // Windows-1251 cannot hold it.
     bool toGame(const QString& text, rString& out);
@@ -81,4 +92,13 @@ private:
     // Where the rows of removed variables stood, so that an undo puts them
     // back in their place.
     QHash<const dVar*, int> m_removedAt;
+    CVariableFilterBar* m_filterBar;
+    VariableFilter m_filter;
+    // Each variable's name and value text in the form the filter compares,
+    // made once per variable and renewed when it changes.
+    struct FoldedTexts {
+        QString name;
+        QString value;
+    };
+    QHash<const dVar*, FoldedTexts> m_folded;
 };

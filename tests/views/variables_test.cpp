@@ -14,8 +14,13 @@
 #include "testdocument.h"
 #include "variablelistpage.h"
 #include "variablesui.h"
+#include "variablefilter.h"
+#include "variablefilterbar.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -198,6 +203,11 @@ private slots:
     void undoWhileTypingInACell();
     void focusSelectsTheFirstRow();
     void editsSaveAndReadBack();
+    void filterPattern_data();
+    void filterPattern();
+    void filterByNameOrValueWithCount();
+    void filterWorksWithSortEditAddDelete();
+    void filterOnAHundredThousandVariables();
 };
 
 void VariablesPageTest::fillsThreeColumnsInListOrder()
@@ -736,6 +746,115 @@ void VariablesPageTest::editsSaveAndReadBack()
     QCOMPARE(lines, QStringList({"keep|0|3|3", "new_name|1|0|x", "new_variable_0001|1|0|", "to_number|0|21|21",
                                  "value|1|0|b c"}));
     QCOMPARE(back->localVars.count(), 1u);
+}
+
+// --- filter ------------------------------------------------------------------
+
+void VariablesPageTest::filterPattern_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("passes");
+    QTest::newRow("part of the text") << "bridge" << "q_bridge_stage" << true;
+    QTest::newRow("letter case aside") << "BRIDGE" << "q_Bridge_stage" << true;
+    QTest::newRow("Cyrillic case") << "ПРИВЕТ" << "сказал привет" << true;
+    QTest::newRow("Cyrillic yo") << "Ёж" << "ёжик" << true;
+    QTest::newRow("absent") << "swamp" << "q_bridge_stage" << false;
+    QTest::newRow("star between") << "q_*_stage" << "q_bridge_stage" << true;
+    QTest::newRow("star keeps order") << "stage*bridge" << "q_bridge_stage" << false;
+    QTest::newRow("question one char") << "q_?ridge" << "q_bridge" << true;
+    QTest::newRow("question needs a char") << "bridge?" << "q_bridge" << false;
+    QTest::newRow("question after a first miss") << "a?c" << "abxabc" << true;
+    QTest::newRow("stars only") << "***" << "anything" << true;
+    QTest::newRow("questions only") << "???" << "ab" << false;
+    QTest::newRow("questions only, long enough") << "???" << "abc" << true;
+    QTest::newRow("wildcard characters as text") << "50*" << "50%" << true;
+    QTest::newRow("outside Windows-1251") << QStringLiteral("日本") << "q_bridge" << false;
+    QTest::newRow("very long") << QString(100000, QLatin1Char('?')) << "short" << false;
+}
+
+void VariablesPageTest::filterPattern()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QFETCH(bool, passes);
+    const VariableFilter filter(pattern);
+    QCOMPARE(filter.matches(VariableFilter::folded(text)), passes);
+}
+
+void VariablesPageTest::filterByNameOrValueWithCount()
+{
+    PageFixture f({number("q_bridge_stage", 2), text("q_note", "Мост сгорел"), number("l_chest", 12),
+                   text("z_other", "bridge")});
+    CVariableFilterBar& bar = f.page->FilterBar();
+    const QLocale russian(QLocale::Russian);
+    QCOMPARE(bar.countLabel()->text(), QStringLiteral("4"));
+    f.page->SetFilterText("BRIDGE");
+    QCOMPARE(f.names(), QStringList({"q_bridge_stage", "z_other"}));  // by name and by value
+    QCOMPARE(bar.countLabel()->text(), QStringLiteral("2 из 4"));
+    f.page->SetFilterText(QStringLiteral("мост"));
+    QCOMPARE(f.names(), QStringList({"q_note"}));
+    f.page->SetFilterText("q_*e");
+    QCOMPARE(f.names(), QStringList({"q_bridge_stage", "q_note"}));
+    // The filter survives a refill from the document.
+    f.page->Fill();
+    QCOMPARE(f.names(), QStringList({"q_bridge_stage", "q_note"}));
+    // Esc in the box clears it.
+    bar.edit()->setFocus();
+    QTest::keyClick(bar.edit(), Qt::Key_Escape);
+    QVERIFY(bar.text().isEmpty());
+    QCOMPARE(f.names().size(), 4);
+    QCOMPARE(bar.countLabel()->text(), QStringLiteral("4"));
+}
+
+void VariablesPageTest::filterWorksWithSortEditAddDelete()
+{
+    PageFixture f({number("q_b", 2), number("q_a", 30), number("q_c", 100), number("other", 1)});
+    f.page->SetFilterText("q_");
+    QVERIFY(f.ctrl->SortByColumn(2, true));
+    QCOMPARE(f.names(), QStringList({"q_b", "q_a", "q_c"}));  // numbers by value
+    // An edit on the filtered list changes the variable the row shows.
+    f.edit("q_b", 2, "7");
+    QCOMPARE(f.var("q_b")->value, 7);
+    // A new variable stays visible though its name does not match.
+    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("q_b")), false);
+    f.page->runCommand(CVariablesPage::addVariable);
+    QVERIFY(f.names().contains("new_variable_0001"));
+    QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("4 из 5"));
+    // Delete removes the selected row's variable, not the one at its index in the list.
+    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("q_c")), false);
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QVERIFY(!f.var("q_c"));
+    QVERIFY(f.var("other"));
+    QVERIFY(f.var("q_a"));
+    QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("3 из 4"));
+}
+
+void VariablesPageTest::filterOnAHundredThousandVariables()
+{
+    std::vector<samplegen::Variable> many;
+    many.reserve(100000);
+    for (int i = 0; i < 100000; ++i)
+        many.push_back(i % 2 ? samplegen::numberVariable(rString::printf("var_%06d", i).c_str(), i)
+                             : samplegen::stringVariable(rString::printf("var_%06d", i).c_str(),
+                                                         game(i % 1000 ? "текст" : "Особый")));
+    PageFixture f(many);
+    QVERIFY(f.page);
+    QCOMPARE(f.ctrl->GetItemCount(), 100000);
+    const QLocale russian(QLocale::Russian);
+    // Typed one key at a time, as a user does.
+    QElapsedTimer timer;
+    timer.start();
+    QTest::keyClicks(f.page->FilterBar().edit(), "var_0999");
+    const qint64 typing = timer.elapsed();
+    QCOMPARE(f.ctrl->GetRowCount(), 100);
+    QCOMPARE(f.page->FilterBar().countLabel()->text(),
+             QStringLiteral("%1 из %2").arg(russian.toString(100), russian.toString(100000)));
+    f.page->SetFilterText(QStringLiteral("особ*"));
+    QCOMPARE(f.ctrl->GetRowCount(), 100);  // by value, Cyrillic, letter case aside
+    f.page->SetFilterText(QString(5000, QLatin1Char('*')) + QStringLiteral("?"));
+    QCOMPARE(f.ctrl->GetRowCount(), 100000);
+    qInfo("8 keystrokes over 100,000 variables: %lld ms", typing);
 }
 
 QTEST_MAIN(VariablesPageTest)

@@ -1,0 +1,49 @@
+#include "variablefilterbar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+
+CVariableFilterBar::CVariableFilterBar(QWidget* parent)
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_count(new QLabel(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_edit->setPlaceholderText(tr("Фильтр: часть имени или значения (* и ? — шаблоны)"));
+    m_edit->setClearButtonEnabled(true);
+    m_edit->setAccessibleName(tr("Фильтр переменных"));
+    m_edit->installEventFilter(this);
+    layout->addWidget(m_edit, 1);
+    layout->addWidget(m_count);
+    connect(m_edit, &QLineEdit::textChanged, this, &CVariableFilterBar::textChanged);
+}
+
+QString CVariableFilterBar::text() const
+{
+    return m_edit->text();
+}
+
+void CVariableFilterBar::setText(const QString& text)
+{
+    m_edit->setText(text);
+}
+
+void CVariableFilterBar::showCount(int shown, int total, bool filtering)
+{
+    const QLocale russian(QLocale::Russian);
+    m_count->setText(filtering ? tr("%1 из %2").arg(russian.toString(shown), russian.toString(total))
+                               : russian.toString(total));
+}
+
+bool CVariableFilterBar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_edit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !m_edit->text().isEmpty()) {
+        m_edit->clear();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
