@@ -67,19 +67,20 @@ TEST_F(Concurrency, WritersKilledWhileHoldingTheLockLoseNoOneElsesEdit)
             std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
             writers[i]->kill();
         }
-        std::unique_ptr<dSave> final;
         std::vector<bool> succeeded;
         for (int i = 0; i < kWriters; ++i) {
             ASSERT_TRUE(writers[i]->waitForFinished(60000));
-            succeeded.push_back(writers[i]->exitStatus() == QProcess::NormalExit && writers[i]->exitCode() == 0);
-            if (writers[i]->exitStatus() == QProcess::NormalExit)
-                EXPECT_EQ(writers[i]->exitCode(), 0) << writers[i]->readAllStandardError().toStdString();
+            const bool ended = writers[i]->exitStatus() == QProcess::NormalExit;
+            succeeded.push_back(ended && writers[i]->exitCode() == 0);
+            // A writer that was not killed never fails: it waits its turn.
+            EXPECT_TRUE(!ended || succeeded.back()) << writers[i]->readAllStandardError().toStdString();
         }
-        final = loadModel(save);
+        std::unique_ptr<dSave> final = loadModel(save);
         ASSERT_NE(final, nullptr) << "round " << round;
-        for (int i = 0; i < kWriters; ++i)
-            if (succeeded[i])
-                EXPECT_TRUE(hasVariable(*final, QStringLiteral("kk_%1_%2").arg(round).arg(i))) << round << "/" << i;
+        for (int i = 0; i < kWriters; ++i) {
+            const QString name = QStringLiteral("kk_%1_%2").arg(round).arg(i);
+            EXPECT_TRUE(!succeeded[i] || hasVariable(*final, name)) << round << "/" << i;
+        }
     }
 }
 
