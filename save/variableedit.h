@@ -25,8 +25,8 @@ struct VarEditResult {
 
     VarEditStatus status = VarEditStatus::unchanged;
     Reason reason = none;
-    rString message;  // Windows-1251; empty unless refused
-    rString detail;   // the text refused (tooLong, notANumber, outOfRange), for a caller that words it anew
+    rString message{};  // Windows-1251; empty unless refused
+    rString detail{};   // the text refused (tooLong, notANumber, outOfRange), for a caller that words it anew
 
     bool changed() const { return status == VarEditStatus::changed; }
     bool refused() const { return status == VarEditStatus::refused; }
