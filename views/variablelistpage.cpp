@@ -160,11 +160,16 @@ int CVariableListPage::itemOf(const dVar* var) const
     return -1;
 }
 
+// The row of a variable announced by the document, -1 when it is not one of
+// this page's rows (another list, or the page not filled yet).
+int CVariableListPage::rowOfAnnounced(const dVarList* list, const dVar* var) const
+{
+    return list == &m_list && m_initialised ? itemOf(var) : -1;
+}
+
 void CVariableListPage::variableChanged(dVarList* list, dVar* var)
 {
-    if (list != &m_list || !m_initialised)
-        return;
-    const int item = itemOf(var);
+    const int item = rowOfAnnounced(list, var);
     if (item < 0)
         return;
     CReportCtrl& ctrl = GetReportCtrl();
@@ -204,9 +209,7 @@ void CVariableListPage::variableInserted(dVarList* list, dVar* var)
 
 void CVariableListPage::variableRemoved(dVarList* list, dVar* var)
 {
-    if (list != &m_list || !m_initialised)
-        return;
-    const int item = itemOf(var);
+    const int item = rowOfAnnounced(list, var);
     if (item < 0)
         return;
     CReportCtrl& ctrl = GetReportCtrl();

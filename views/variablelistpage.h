@@ -66,6 +66,7 @@ private:
     void stretchLastColumn();
     // The item that shows var, or -1.
     int itemOf(const dVar* var) const;
+    int rowOfAnnounced(const dVarList* list, const dVar* var) const;
     void variableChanged(dVarList* list, dVar* var);
     void variableInserted(dVarList* list, dVar* var);
     void variableRemoved(dVarList* list, dVar* var);
