@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <string>
 
@@ -73,6 +74,36 @@ QString tableText(uint32_t id)
     return text ? QCoreApplication::translate("StringTable", text) : QString();
 }
 
+// The save core names the place of a fault in Russian words (a header
+// field, a party member, a variable list, a map block); they are translated
+// here like the messages around them. Names from the save stay as they are.
+static QString translatedPlace(const QString& place)
+{
+    static const char* const kPlaces[] = {
+        QT_TRANSLATE_NOOP("SavePlace", "слово заголовка"),   QT_TRANSLATE_NOOP("SavePlace", "название"),
+        QT_TRANSLATE_NOOP("SavePlace", "имя карты"),         QT_TRANSLATE_NOOP("SavePlace", "время сохранения"),
+        QT_TRANSLATE_NOOP("SavePlace", "число персонажей"),  QT_TRANSLATE_NOOP("SavePlace", "локальных переменных"),
+        QT_TRANSLATE_NOOP("SavePlace", "глобальных переменных"),
+    };
+    for (const char* known : kPlaces)
+        if (place == QString::fromUtf8(known))
+            return QCoreApplication::translate("SavePlace", known);
+    static const QRegularExpression member(QStringLiteral("^персонаж (\\d+)$"));
+    static const QRegularExpression block(QStringLiteral("^блок карты (.*)$"));
+    static const QRegularExpression variable(QStringLiteral("^список (.+), переменная «(.*)»$"));
+    QRegularExpressionMatch m = member.match(place);
+    if (m.hasMatch())
+        return QCoreApplication::translate("SavePlace", "персонаж %1").arg(m.captured(1));
+    m = block.match(place);
+    if (m.hasMatch())
+        return QCoreApplication::translate("SavePlace", "блок карты %1").arg(m.captured(1));
+    m = variable.match(place);
+    if (m.hasMatch())
+        return QCoreApplication::translate("SavePlace", "список %1, переменная «%2»")
+            .arg(translatedPlace(m.captured(1)), m.captured(2));
+    return place;
+}
+
 QString recordedReason(const rObject& object)
 {
     const uint32_t code = object.errorCode();
@@ -88,8 +119,14 @@ QString recordedReason(const rObject& object)
     // read as the file system's and not as game text.
     const bool path = detailIsPath(code);
     const char* detail = object.errorDetail() ? object.errorDetail() : "";
+    rString place(detail);
+    if (!path) {
+        rString translated;
+        if (qtToGame(translatedPlace(gameToQt(detail)), translated))
+            place = translated;
+    }
     rString text;
-    text.format(format.c_str(), path ? "\x01" : detail, object.errorParameter());
+    text.format(format.c_str(), path ? "\x01" : place.c_str(), object.errorParameter());
     QString reason = gameToQt(text);
     if (path)
         reason.replace(QChar(1), QFile::decodeName(QByteArray(detail)));

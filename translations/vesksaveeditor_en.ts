@@ -839,6 +839,49 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     </message>
 </context>
 <context>
+    <name>SavePlace</name>
+    <message>
+        <source>слово заголовка</source>
+        <translation>header word</translation>
+    </message>
+    <message>
+        <source>название</source>
+        <translation>title</translation>
+    </message>
+    <message>
+        <source>имя карты</source>
+        <translation>map name</translation>
+    </message>
+    <message>
+        <source>время сохранения</source>
+        <translation>time of saving</translation>
+    </message>
+    <message>
+        <source>число персонажей</source>
+        <translation>number of party members</translation>
+    </message>
+    <message>
+        <source>локальных переменных</source>
+        <translation>local variables</translation>
+    </message>
+    <message>
+        <source>глобальных переменных</source>
+        <translation>global variables</translation>
+    </message>
+    <message>
+        <source>персонаж %1</source>
+        <translation>party member %1</translation>
+    </message>
+    <message>
+        <source>блок карты %1</source>
+        <translation>map block %1</translation>
+    </message>
+    <message>
+        <source>список %1, переменная «%2»</source>
+        <translation>list of %1, variable “%2”</translation>
+    </message>
+</context>
+<context>
     <name>SettingsLocation</name>
     <message>
         <source>Файл настроек %1 не найден. Искали:

@@ -3,7 +3,11 @@
 // same in both; an unknown language a usage error.
 #include "clifixture.h"
 
+#include "samplegen/broken.h"
+#include "samplegen/save.h"
+
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 namespace {
 const QString kRussianLoadError = QStringLiteral("Ошибка загрузки файла сохранения.");
@@ -96,4 +100,30 @@ TEST_F(ToolLanguage, RefusedEditsAreWordedInTheLanguage)
         }
     }
     EXPECT_EQ(readBytes(save), original);
+}
+
+// The places the save core names in a reason (a header field, a variable
+// list) are worded in the language too; names from the save stay as they are.
+TEST_F(ToolLanguage, PlacesInReasonsAreWordedInTheLanguage)
+{
+    const struct {
+        samplegen::Broken kind;
+        QString english;
+        QString russian;
+    } cases[] = {
+        {samplegen::Broken::NulInVarName, QStringLiteral("list of global variables, variable “cnt_boss_killed”"),
+         QStringLiteral("список глобальных переменных, переменная «cnt_boss_killed»")},
+        {samplegen::Broken::NulInTitle, QStringLiteral("(title)"), QStringLiteral("(название)")},
+        {samplegen::Broken::VarListCut, QStringLiteral("The list of global variables cannot be read."),
+         QStringLiteral("Список глобальных переменных не читается.")},
+    };
+    for (const auto& c : cases) {
+        const samplegen::EncodedSave encoded = samplegen::encode(samplegen::brokenSave(c.kind, 3));
+        writeBytes(save, std::string(encoded.bytes.begin(), encoded.bytes.end()));
+        const RunResult english = runTool({"--lang", "en", "dump", q(save)});
+        EXPECT_TRUE(english.err.contains(c.english)) << english.err.toStdString();
+        EXPECT_FALSE(english.err.contains(QRegularExpression(QStringLiteral("[А-яЁё]")))) << english.err.toStdString();
+        const RunResult russian = runTool({"--lang", "ru", "dump", q(save)});
+        EXPECT_TRUE(russian.err.contains(c.russian)) << russian.err.toStdString();
+    }
 }
