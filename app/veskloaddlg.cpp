@@ -35,6 +35,18 @@
 #include <vector>
 
 namespace {
+// A folder the user named (on the command line, or picked and remembered),
+// with its saves counted, as the search would describe it.
+GameFolder folderNamedByUser(const QString& folder, GameFolder::NamedBy namedBy)
+{
+    GameFolder named;
+    named.path = QFile::encodeName(folder).toStdString();
+    named.origin.kind = namedBy == GameFolder::given ? GameFolderOrigin::given : GameFolderOrigin::remembered;
+    named.namedBy = namedBy;
+    countSaves(named);
+    return named;
+}
+
 const char kGeometryKey[] = "LoadDialog/Geometry";
 
 QPushButton* modeButton(const QString& text, QWidget* parent)
@@ -51,12 +63,7 @@ QPushButton* modeButton(const QString& text, QWidget* parent)
 CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(parent)
 {
     build();
-    GameFolder only;
-    only.path = QFile::encodeName(folder).toStdString();
-    only.origin.kind = GameFolderOrigin::given;
-    only.namedBy = GameFolder::given;
-    countSaves(only);
-    addFolderChoice(only);
+    addFolderChoice(folderNamedByUser(folder, GameFolder::given));
     // Exactly the folder named, even when it does not end in a '/'.
     folder_ = folder;
     folderPath_->setText(folder_);
@@ -279,12 +286,7 @@ void CVeskLoadDlg::ShowFolder(const QString& picked)
         if (QFileInfo(folderChoice_->itemData(i).toString()).canonicalFilePath() == canonical)
             index = i;
     if (index < 0) {
-        GameFolder chosen;
-        chosen.path = QFile::encodeName(folder).toStdString();
-        chosen.origin.kind = GameFolderOrigin::remembered;
-        chosen.namedBy = GameFolder::remembered;
-        countSaves(chosen);
-        addFolderChoice(chosen);
+        addFolderChoice(folderNamedByUser(folder, GameFolder::remembered));
         index = folderChoice_->count() - 1;
     }
     selectFolder(index);

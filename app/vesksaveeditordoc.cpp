@@ -50,19 +50,11 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     // same file whatever the current folder is later.
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const rString fsPath = rPath(QFile::encodeName(absolute).constData());
-    rDosStream file;
-    rObject openFailure;
-    if (!openSaveFile(file, fsPath, openFailure)) {
+    auto loaded = std::make_unique<dSave>(fsPath, 0);
+    if (!loaded->LoadFile()) {
         // A file that is gone, unreadable or not a file at all is reported
         // too, so that a stale recent-file entry or a wrong command-line path
         // does not fail silently.
-        reportError(61204, recordedReason(openFailure));
-        return false;
-    }
-    auto loaded = std::make_unique<dSave>(fsPath, 0);
-    const bool ok = loaded->Load(file);
-    file.close();
-    if (!ok) {
         reportError(61204, recordedReason(*loaded));
         return false;
     }
@@ -114,13 +106,11 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     if (!save_)
         return false;
     const rString source = rPath(QFile::encodeName(versionPath).constData());
-    rDosStream file;
     auto version = std::make_unique<dSave>(source, 0);
-    if (!openSaveFile(file, source, *version) || !version->Load(file)) {
+    if (!version->LoadFile()) {
         reportError(61204, recordedReason(*version));
         return false;
     }
-    file.close();
     if (!saveToFile(*version, rPath(QFile::encodeName(path_).constData()))) {
         reportError(61205, recordedReason(*version));
         return false;

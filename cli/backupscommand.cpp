@@ -75,16 +75,14 @@ int restoreCommand(Request& request)
                                        .arg(request.args[0], which));
     }
 
-    rDosStream file;
     auto version = std::make_unique<dSave>(rPath(source.c_str()), 0);
-    if (!openSaveFile(file, rPath(source.c_str()), *version) || !version->Load(file)) {
+    if (!version->LoadFile()) {
         // The reason says what is wrong with the version; the save is untouched.
         const QString reason = reasonText(*version);
         rObject damaged;
         damaged.setError(erSaveRestoreDamaged, source.c_str());
         return refuse(request, QStringLiteral("vesk-save: ") + reasonText(damaged) + QLatin1Char(' ') + reason);
     }
-    file.close();
     const int status = writeSave(request, *version, pathBytes(request.args[0]));
     if (status == ok && request.verbose)
         request.out << QCoreApplication::translate("vesk-save", "восстановлено из %1").arg(pathText(source.c_str())) << '\n';

@@ -72,15 +72,8 @@ QString reasonText(const rObject& object)
 
 std::unique_ptr<dSave> readSave(Request& request, const QString& path)
 {
-    const rString bytes = pathBytes(path);
-    rDosStream file(-1, rDosStream::kBufferSize);
-    rObject openFailure;
-    if (!openSaveFile(file, bytes, openFailure)) {
-        request.err << messageStart(request, path) << messageText(61204) << ' ' << reasonText(openFailure) << "\n";
-        return nullptr;
-    }
-    auto save = std::make_unique<dSave>(bytes, 0);
-    if (!save->Load(file)) {
+    auto save = std::make_unique<dSave>(pathBytes(path), 0);
+    if (!save->LoadFile()) {
         request.err << messageStart(request, path) << messageText(61204) << ' ' << reasonText(*save) << "\n";
         return nullptr;
     }

@@ -71,6 +71,12 @@ void dSave::Describe(rString& text, bool longForm) const
         text.setLength(text.length() - 1);  // drop the last "; " (the length passed counts the terminator)
 }
 
+bool dSave::LoadFile()
+{
+    rDosStream file(-1, rDosStream::kBufferSize);
+    return openSaveFile(file, sourcePath, *this) && Load(file);
+}
+
 dSave* readSaveHeader(const rString& path, uint32_t creationWord, rObject* why)
 {
     rObject openFailure;

@@ -29,6 +29,9 @@ public:
     // Reads the whole save from a stream opened read-only on sourcePath. On
     // failure the error record says why (see saveerrors.h).
     bool Load(rStream& stream);
+    // Opens sourcePath as openSaveFile does (a regular file, never blocking)
+    // and reads the whole save from it; on failure the error record says why.
+    bool LoadFile();
     // Writes the model as a complete save file into output (positioned at its
     // start). On success blockStarts describe the file just written. The
     // parts the model does not hold are copied from the source file, which
