@@ -4,10 +4,8 @@
 #include "dsave.h"
 #include "gametext.h"
 #include "messagebox.h"
-#include "rdosstrm.h"
 #include "savefile.h"
 #include "saveerrors.h"
-#include "saveopen.h"
 
 #include <QDir>
 #include <QFile>

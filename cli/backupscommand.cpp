@@ -10,7 +10,6 @@
 #include "gametext.h"
 #include "saveerrors.h"
 #include "savefile.h"
-#include "saveopen.h"
 
 namespace cli {
 

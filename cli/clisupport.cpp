@@ -3,10 +3,8 @@
 #include <QCoreApplication>
 
 #include "gametext.h"
-#include "rdosstrm.h"
 #include "saveerrors.h"
 #include "savefile.h"
-#include "saveopen.h"
 
 #include <QFile>
 #include <QFileInfo>
