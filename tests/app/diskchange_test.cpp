@@ -20,9 +20,8 @@ namespace {
 
 std::unique_ptr<dSave> readModel(const std::string& path)
 {
-    rDosStream file;
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!openSaveFile(file, rPath(path.c_str()), *save) || !save->Load(file))
+    if (!save->LoadFile())
         return nullptr;
     return save;
 }

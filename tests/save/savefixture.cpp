@@ -29,9 +29,8 @@ samplegen::EncodedSave writeSave(const std::string& path, const samplegen::Save&
 
 std::unique_ptr<dSave> loadSave(const std::string& path, uint32_t* reason)
 {
-    rDosStream file;
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    const bool ok = openSaveFile(file, rPath(path.c_str()), *save) && save->Load(file);
+    const bool ok = save->LoadFile();
     if (reason)
         *reason = save->errorCode();
     return ok ? std::move(save) : nullptr;
