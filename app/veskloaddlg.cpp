@@ -242,13 +242,22 @@ void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
     else
         details = tr("сохранений нет");
     QString origin = originDescription(folder.origin, QFile::decodeName(QByteArray::fromStdString(home_)));
-    // Prefixes and libraries tell their folders apart; the others get the
-    // folder they lie in. The full path is shown under the choice.
-    const bool namedByPlace =
-        folder.origin.kind == GameFolderOrigin::winePrefix || folder.origin.kind == GameFolderOrigin::proton;
-    if (!namedByPlace) {
+    // Prefixes and libraries tell their folders apart; a folder the user
+    // named is shown as named; the game folders found elsewhere (all called
+    // "Веск") get the folder they lie in. The full path is shown under the choice.
+    switch (folder.origin.kind) {
+    case GameFolderOrigin::winePrefix:
+    case GameFolderOrigin::proton:
+        break;
+    case GameFolderOrigin::given:
+    case GameFolderOrigin::remembered:
+        origin += QStringLiteral(" ") + shownPath(folder.path, home_);
+        break;
+    case GameFolderOrigin::documents: {
         const size_t slash = folder.path.find_last_of('/');
         origin += QStringLiteral(" ") + shownPath(slash == std::string::npos ? folder.path : folder.path.substr(0, slash), home_);
+        break;
+    }
     }
     const QString path = QFile::decodeName(QByteArray::fromStdString(folder.path));
     folderChoice_->addItem(QStringLiteral("%1 — %2").arg(origin, details), path);
