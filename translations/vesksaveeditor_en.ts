@@ -276,6 +276,14 @@
         <source>%1 из %2</source>
         <translation>%1 of %2</translation>
     </message>
+    <message>
+        <source>Только &amp;изменённые</source>
+        <translation>&amp;Changed only</translation>
+    </message>
+    <message>
+        <source>Показать только переменные, изменённые после загрузки или сохранения (они выделены жирным)</source>
+        <translation>Show only the variables changed since the save was loaded or saved (they are shown in bold)</translation>
+    </message>
 </context>
 <context>
     <name>CVariableListPage</name>
