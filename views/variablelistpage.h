@@ -34,6 +34,7 @@ public:
     void runCommand(Command command) override;
     void commitEdit() override;
     bool hasPendingEdit() const override { return m_editing; }
+    bool showVariable(const dVar* var) override { return ShowVariable(var); }
 
     // Rebuilds the rows from the list: the variables the filter lets pass.
     void Fill();
