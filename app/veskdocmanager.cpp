@@ -38,7 +38,7 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     };
     promptFileName = [this](QString& fileName) { return DoPromptFileName(fileName); };
-    promptCompareFile = [this](QString& fileName) { return DoPromptFileName(fileName); };
+    promptCompareFile = [this](QString& fileName) { return DoPromptCompareFile(fileName); };
     reportError = [this](const QString& message, const QString& reason) {
         showErrorBox(dialogParent_, message, reason);
     };
@@ -156,17 +156,31 @@ CCompareWindow* CVeskDocManager::compareWith(const QString& path)
     return window;
 }
 
+namespace {
+// Shows the dialog; true with the chosen save's path in fileName.
+bool chooseIn(CVeskLoadDlg& dialog, QString& fileName)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+        return false;
+    fileName = dialog.chosenPath();
+    return true;
+}
+} // namespace
+
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
     CVeskLoadDlg dialog(searchGameFolders(saveFolder_), dialogParent_);
     if (document_.hasSave())
         dialog.setOpenSave(document_.pathName());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (dialog.chosenPath().isEmpty())
-        return false;
-    fileName = dialog.chosenPath();
-    return true;
+    return chooseIn(dialog, fileName);
+}
+
+bool CVeskDocManager::DoPromptCompareFile(QString& fileName)
+{
+    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), dialogParent_);
+    dialog.setWindowTitle(tr("Сравнить с сохранением"));
+    dialog.loadButton()->setText(tr("Сравнить"));
+    return chooseIn(dialog, fileName);
 }
 
 bool CVeskDocManager::SaveModified()

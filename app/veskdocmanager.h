@@ -31,6 +31,8 @@ public:
     // Shows the load dialog on the game folders; true with the chosen save's
     // path in fileName, false (fileName unchanged) when it was closed.
     bool DoPromptFileName(QString& fileName);
+    // The load dialog as the choice of a save to compare with.
+    bool DoPromptCompareFile(QString& fileName);
     // Opens path into the document: the document itself when path is the
     // open save (nothing re-read) or was read now; null when the user kept
     // the open save or reading failed.

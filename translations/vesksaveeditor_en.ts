@@ -532,6 +532,14 @@
         <source>Не удалось сравнить «%1» с открытым сохранением.</source>
         <translation>Could not compare “%1” with the open save.</translation>
     </message>
+    <message>
+        <source>Сравнить с сохранением</source>
+        <translation>Compare with a save</translation>
+    </message>
+    <message>
+        <source>Сравнить</source>
+        <translation>Compare</translation>
+    </message>
 </context>
 <context>
     <name>CVeskLoadDlg</name>
