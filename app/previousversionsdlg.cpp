@@ -51,14 +51,10 @@ CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* par
 
     auto* buttons = new QDialogButtonBox(this);
     restore_ = buttons->addButton(tr("&Восстановить"), QDialogButtonBox::AcceptRole);
+    compareButton_ = buttons->addButton(tr("&Сравнить с открытым"), QDialogButtonBox::ActionRole);
     buttons->addButton(tr("&Закрыть"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        const QTreeWidgetItem* item = list_->currentItem();
-        if (!item || item->data(0, kDamagedRole).toBool())
-            return;
-        chosen_ = item->data(0, kPathRole).toString();
-        accept();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(false); });
+    connect(compareButton_, &QPushButton::clicked, this, [this] { choose(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTreeWidget::currentItemChanged, this, &CPreviousVersionsDlg::updateButtons);
     connect(list_, &QTreeWidget::itemActivated, restore_, &QPushButton::click);
@@ -107,5 +103,17 @@ void CPreviousVersionsDlg::fill(const QString& savePath)
 void CPreviousVersionsDlg::updateButtons()
 {
     const QTreeWidgetItem* item = list_->currentItem();
-    restore_->setEnabled(item && !item->data(0, kDamagedRole).toBool());
+    const bool usable = item && !item->data(0, kDamagedRole).toBool();
+    restore_->setEnabled(usable);
+    compareButton_->setEnabled(usable);
+}
+
+void CPreviousVersionsDlg::choose(bool compare)
+{
+    const QTreeWidgetItem* item = list_->currentItem();
+    if (!item || item->data(0, kDamagedRole).toBool())
+        return;
+    chosen_ = item->data(0, kPathRole).toString();
+    compare_ = compare;
+    accept();
 }

@@ -419,6 +419,10 @@
         <source>История пуста: версии появляются при сохранении.</source>
         <translation>The history is empty: versions appear when saving.</translation>
     </message>
+    <message>
+        <source>&amp;Сравнить с открытым</source>
+        <translation>Co&amp;mpare with the open save</translation>
+    </message>
 </context>
 <context>
     <name>CVariableFilterBar</name>
