@@ -3,6 +3,7 @@
 #include "backuphistory.h"
 #include "dsave.h"
 #include "gametext.h"
+#include "language.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -34,6 +35,18 @@ QString localTime(const std::string& stamp)
     return QLocale().toString(time.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 } // namespace
+
+QString CPreviousVersionsDlg::sizeText(uint64_t bytes)
+{
+    const QLocale locale = interfaceLocale();
+    if (bytes < 1024)
+        return tr("%1 Б").arg(locale.toString(qulonglong(bytes)));
+    if (bytes < 1024 * 1024)
+        return tr("%1 КБ").arg(locale.toString(double(bytes) / 1024, 'f', 1));
+    if (bytes < 1024ull * 1024 * 1024)
+        return tr("%1 МБ").arg(locale.toString(double(bytes) / (1024 * 1024), 'f', 1));
+    return tr("%1 ГБ").arg(locale.toString(double(bytes) / (1024 * 1024 * 1024), 'f', 1));
+}
 
 CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* parent) : QDialog(parent)
 {
@@ -77,7 +90,7 @@ void CPreviousVersionsDlg::fill(const QString& savePath)
         auto* item = new QTreeWidgetItem(list_);
         item->setText(timeColumn, localTime(entry.stamp));
         item->setText(titleColumn, header ? gameToQt(header->headerText) : QString());
-        item->setText(sizeColumn, QLocale().formattedDataSize(qint64(entry.size)));
+        item->setText(sizeColumn, sizeText(entry.size));
         QStringList notes;
         if (entry.first)
             notes << tr("первая версия");

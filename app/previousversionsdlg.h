@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QString>
 
+#include <cstdint>
+
 class QPushButton;
 class QTreeWidget;
 
@@ -21,6 +23,8 @@ public:
     QTreeWidget* list() const { return list_; }
     QPushButton* restoreButton() const { return restore_; }
     QPushButton* compareButton() const { return compareButton_; }
+    // A file size in the interface language ("113,6 КБ", "113.6 KiB").
+    static QString sizeText(uint64_t bytes);
 
 private:
     void fill(const QString& savePath);
