@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>CBusyIndicator</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Остановить (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>Идёт сохранение: окно закроется, когда оно закончится…</source>
+        <translation>Saving: the window closes once the save has finished…</translation>
+    </message>
+    <message>
+        <source>Сохранение…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>Загрузка сохранения…</source>
+        <translation>Opening the save…</translation>
+    </message>
+    <message>
+        <source>Останавливается…</source>
+        <translation>Stopping…</translation>
+    </message>
+</context>
+<context>
     <name>CCharacterSheet</name>
     <message>
         <source>Введите целое число от 0 до 4294967295. Прежнее значение восстановлено.</source>
@@ -1115,6 +1142,10 @@ About</translation>
     <message>
         <source>В заголовке указано неправдоподобное число персонажей: %1$.0s%2$u.</source>
         <translation>The header gives an implausible number of characters: %1$.0s%2$u.</translation>
+    </message>
+    <message>
+        <source>Остановлено по вашей просьбе: ничего не изменилось.</source>
+        <translation>Stopped at your request: nothing was changed.</translation>
     </message>
 </context>
 <context>
