@@ -49,6 +49,7 @@ bool CVeskSaveEditorDoc::runBusy(BusyWork kind, SaveProgress& progress, const st
     busyProgress_ = &progress;
     emit busyChanged(true);
     const bool ok = runOffGuiThread(work);
+    lastWorkCancelled_ = !ok && progress.cancelRequested();
     busyWork_ = BusyWork::none;
     busyProgress_ = nullptr;
     emit busyChanged(false);

@@ -48,6 +48,8 @@ public:
     // Asks the running work to stop: an open always can, a save until its
     // new file starts to replace the old one. False when it cannot stop.
     bool cancelBusyWork();
+    // True when the last open, save or restore failed because it was stopped.
+    bool lastWorkCancelled() const { return lastWorkCancelled_; }
 
     // Writes an older version (a file of the backup history) back as the
     // open save through the save procedure, so that the current file goes
@@ -112,4 +114,5 @@ private:
     bool changedOnDisk_ = false;
     BusyWork busyWork_ = BusyWork::none;
     SaveProgress* busyProgress_ = nullptr;
+    bool lastWorkCancelled_ = false;
 };
