@@ -1759,5 +1759,13 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
         <source>--backup и --include-order годятся только для команды diff.</source>
         <translation>--backup and --include-order are only for the command diff.</translation>
     </message>
+    <message>
+        <source>чтение…</source>
+        <translation>reading…</translation>
+    </message>
+    <message>
+        <source>запись…</source>
+        <translation>writing…</translation>
+    </message>
 </context>
 </TS>
