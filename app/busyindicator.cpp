@@ -3,6 +3,7 @@
 #include "vesksaveeditordoc.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +31,7 @@ bool isUserInput(QEvent::Type type)
     case QEvent::DragEnter:
     case QEvent::Drop:
     case QEvent::InputMethod:
+    case QEvent::StatusTip:  // a command's prompt would hide what is going on
         return true;
     default:
         return false;
@@ -62,6 +64,14 @@ CBusyIndicator::CBusyIndicator(QStatusBar& statusBar, CVeskSaveEditorDoc& docume
     });
     poll_.setInterval(kPollMs);
     connect(&poll_, &QTimer::timeout, this, &CBusyIndicator::refresh);
+    // The work's text stays while it runs, whatever clears the status bar.
+    connect(&statusBar_, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        if (active_ && text != shownText_)
+            QTimer::singleShot(0, this, [this] {
+                if (active_)
+                    statusBar_.showMessage(shownText_);
+            });
+    });
     connect(&document_, &CVeskSaveEditorDoc::busyChanged, this, [this](bool busy) {
         if (busy)
             begin();
@@ -81,7 +91,13 @@ void CBusyIndicator::retranslate()
     cancel_->setText(tr("Отмена"));
     cancel_->setToolTip(tr("Остановить (Esc)"));
     if (active_)
-        statusBar_.showMessage(workText());
+        showText(workText());
+}
+
+void CBusyIndicator::showText(const QString& text)
+{
+    shownText_ = text;
+    statusBar_.showMessage(text);
 }
 
 QString CBusyIndicator::workText() const
@@ -102,7 +118,7 @@ void CBusyIndicator::begin()
     QApplication::setOverrideCursor(Qt::BusyCursor);
     bar_->setValue(0);
     cancel_->setEnabled(true);
-    statusBar_.showMessage(workText());
+    showText(workText());
     showDelay_.start();
     poll_.start();
 }
@@ -119,6 +135,7 @@ void CBusyIndicator::end()
     poll_.stop();
     bar_->hide();
     cancel_->hide();
+    shownText_.clear();
     statusBar_.clearMessage();
 }
 
@@ -136,7 +153,7 @@ void CBusyIndicator::refresh()
 void CBusyIndicator::cancel()
 {
     if (document_.cancelBusyWork())
-        statusBar_.showMessage(tr("Останавливается…"));
+        showText(tr("Останавливается…"));
     refresh();
 }
 
@@ -147,16 +164,22 @@ void CBusyIndicator::showClosingAfterSave()
     bar_->show();
     cancel_->show();
     refresh();
-    statusBar_.showMessage(workText());
+    showText(workText());
 }
 
 bool CBusyIndicator::eventFilter(QObject* watched, QEvent* event)
 {
     if (!active_ || !isUserInput(event->type()))
         return false;
-    // The Cancel button stays usable.
-    if (watched == cancel_)
+    // The Cancel button and the allowed commands stay usable.
+    if (watched == cancel_ || std::find(allowed_.begin(), allowed_.end(), watched) != allowed_.end())
         return false;
+    // Not taken by a widget: the key may still be a shortcut, which comes
+    // here again (only the allowed ones pass).
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->ignore();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         cancel();
         return true;

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <vector>
+
 class CVeskSaveEditorDoc;
 class QLabel;
 class QProgressBar;
@@ -25,6 +27,9 @@ public:
     void showClosingAfterSave();
     // Sets the texts anew (the language changed).
     void retranslate();
+    // Input for object passes while the work runs (the command that quits,
+    // which then waits for the work).
+    void allowDuringWork(QObject* object) { allowed_.push_back(object); }
 
     QProgressBar* progressBar() const { return bar_; }
     QPushButton* cancelButton() const { return cancel_; }
@@ -37,6 +42,7 @@ private:
     void end();
     void refresh();
     void cancel();
+    void showText(const QString& text);
     QString workText() const;
 
     QStatusBar& statusBar_;
@@ -45,6 +51,8 @@ private:
     QPushButton* cancel_;
     QTimer showDelay_;
     QTimer poll_;
+    std::vector<QObject*> allowed_;
+    QString shownText_;
     bool active_ = false;
     bool closing_ = false;
 };

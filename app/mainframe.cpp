@@ -280,6 +280,7 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     document.setMessageParent(this);
     manager.setDialogParent(this);
     busy_ = new CBusyIndicator(*statusBar(), document, this);
+    busy_->allowDuringWork(action(idAppExit));
     connect(&document, &CVeskSaveEditorDoc::busyChanged, this, [this](bool busy) {
         if (!busy && closeWhenIdle_) {
             closeWhenIdle_ = false;
