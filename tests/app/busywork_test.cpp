@@ -161,6 +161,20 @@ private slots:
         QCOMPARE(QDir(qs(dir->path())).entryList(QDir::Files), filesBefore);
     }
 
+    // Closing during an open stops the open (nothing to wait for) and then
+    // closes as usual.
+    void closingDuringAnOpenStopsItAndCloses()
+    {
+        QVERIFY(manager->OpenDocumentFile(qs(small)) == doc.get());
+        bool closedAtOnce = true;
+        duringWork = [&] { closedAtOnce = frame->close(); };
+        QVERIFY(manager->OpenDocumentFile(qs(large)) == nullptr);
+        QVERIFY(!closedAtOnce);
+        QVERIFY(doc->lastWorkCancelled());
+        QCOMPARE(doc->pathName(), qs(small));
+        QTRY_VERIFY(!frame->isVisible());
+    }
+
     void closingDuringASaveWaitsForIt()
     {
         QVERIFY(manager->OpenDocumentFile(qs(large)) == doc.get());
