@@ -9,4 +9,5 @@ public:
     int commands() { return undoStack().count(); }
     using CEditingDocument::markSaved;
     using CEditingDocument::resetHistory;
+    using CEditingDocument::trackVariableLists;
 };
