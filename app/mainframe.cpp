@@ -3,6 +3,7 @@
 #include "aboutdlg.h"
 #include "appicons.h"
 #include "appstrings.h"
+#include "busyindicator.h"
 #include "dsave.h"
 #include "gametext.h"
 #include "language.h"
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QUndoStack>
 
@@ -282,6 +284,14 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     manager_ = &manager;
     document.setMessageParent(this);
     manager.setDialogParent(this);
+    busy_ = new CBusyIndicator(*statusBar(), document, this);
+    busy_->allowDuringWork(action(idAppExit));
+    connect(&document, &CVeskSaveEditorDoc::busyChanged, this, [this](bool busy) {
+        if (!busy && closeWhenIdle_) {
+            closeWhenIdle_ = false;
+            QTimer::singleShot(0, this, &QWidget::close);
+        }
+    });
     connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
     connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
     connect(action(idPreviousVersions), &QAction::triggered, &manager, &CVeskDocManager::OnPreviousVersions);
@@ -615,6 +625,8 @@ void CMainFrame::applyLanguageChange()
 {
     retranslatePending_ = false;
     retranslate();
+    if (busy_)
+        busy_->retranslate();
     // The pages show no state of their own beyond the model: built anew,
     // they speak the new language and show the same model, on the same tabs.
     if (document_ && viewsBuilt_ && document_->save()) {
@@ -638,6 +650,17 @@ bool CMainFrame::restoreRememberedGeometry()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // A save is never left half done: the window waits for it and says so.
+    // An open in progress is stopped instead.
+    if (document_ && document_->isBusy()) {
+        event->ignore();
+        closeWhenIdle_ = true;
+        if (document_->busyWork() == CVeskSaveEditorDoc::BusyWork::opening)
+            document_->cancelBusyWork();
+        else if (busy_)
+            busy_->showClosingAfterSave();
+        return;
+    }
     if (manager_ && !manager_->SaveModified()) {
         event->ignore();
         return;

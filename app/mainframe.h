@@ -12,6 +12,7 @@
 #include <map>
 #include <vector>
 
+class CBusyIndicator;
 class CVeskDocManager;
 class CVeskSaveEditorDoc;
 class QAction;
@@ -59,6 +60,8 @@ public:
     QAction* action(int id) const;
     bool viewsBuilt() const { return viewsBuilt_; }
     CEditorPage* activePage() const { return activePage_; }
+    // The status bar's display of a running open or save; null before attach.
+    CBusyIndicator* busyIndicator() const { return busy_; }
     // The active page when it is a variables page, else null.
     CVariablesPage* activeVariablesPage() const;
     // Brings the page of a difference's place to the front and selects the
@@ -117,4 +120,8 @@ private:
     CEditorPage* activePage_ = nullptr;
     bool viewsBuilt_ = false;
     bool retranslatePending_ = false;
+    CBusyIndicator* busy_ = nullptr;
+    // Closing was asked while the document was busy: it happens once the
+    // work has ended.
+    bool closeWhenIdle_ = false;
 };

@@ -219,9 +219,12 @@ CVeskSaveEditorDoc* CVeskDocManager::OpenDocumentFile(const QString& path)
     if (!SaveModified())
         return nullptr;
     if (!document_.OnOpenDocument(path)) {
-        // A recent entry that no longer opens is dropped, as it would only fail again.
-        recentFiles_.remove(path);
-        emit recentFilesChanged();
+        // A recent entry that no longer opens is dropped, as it would only
+        // fail again; one whose open the user stopped is kept.
+        if (!document_.lastWorkCancelled()) {
+            recentFiles_.remove(path);
+            emit recentFilesChanged();
+        }
         return nullptr;
     }
     recentFiles_.add(document_.pathName());

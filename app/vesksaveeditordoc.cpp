@@ -1,6 +1,7 @@
 #include "vesksaveeditordoc.h"
 
 #include "appstrings.h"
+#include "busywork.h"
 #include "dsave.h"
 #include "gametext.h"
 #include "messagebox.h"
@@ -48,18 +49,46 @@ CVeskSaveEditorDoc::~CVeskSaveEditorDoc()
     resetHistory();
 }
 
+bool CVeskSaveEditorDoc::runBusy(BusyWork kind, SaveProgress& progress, const std::function<bool()>& work)
+{
+    busyWork_ = kind;
+    busyProgress_ = &progress;
+    emit busyChanged(true);
+    const bool ok = runOffGuiThread(work);
+    lastWorkCancelled_ = !ok && progress.cancelRequested();
+    busyWork_ = BusyWork::none;
+    busyProgress_ = nullptr;
+    emit busyChanged(false);
+    // Notices of the disk that came meanwhile are looked at now.
+    if (diskCheck_.isActive() || ok)
+        diskCheck_.start();
+    return ok;
+}
+
+bool CVeskSaveEditorDoc::cancelBusyWork()
+{
+    return busyProgress_ && busyProgress_->requestCancel();
+}
+
 bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
 {
+    if (isBusy())
+        return false;
     // Absolute, so that the model's source and the document's path name the
     // same file whatever the current folder is later.
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const rString fsPath = rPath(QFile::encodeName(absolute).constData());
     auto loaded = std::make_unique<dSave>(fsPath, 0);
-    if (!loaded->LoadFile()) {
+    SaveProgress progress;
+    loaded->reportProgressTo(&progress);
+    const bool read = runBusy(BusyWork::opening, progress, [&loaded] { return loaded->LoadFile(); });
+    loaded->reportProgressTo(nullptr);
+    if (!read) {
         // A file that is gone, unreadable or not a file at all is reported
         // too, so that a stale recent-file entry or a wrong command-line path
-        // does not fail silently.
-        reportError(61204, recordedReason(*loaded));
+        // does not fail silently. An open the user stopped needs no message.
+        if (loaded->errorCode() != erSaveCancelled)
+            reportError(61204, recordedReason(*loaded));
         return false;
     }
 
@@ -93,6 +122,9 @@ void CVeskSaveEditorDoc::watchSource()
 // to), so the editor's own saves raise no notice; a change is announced once.
 void CVeskSaveEditorDoc::checkDisk()
 {
+    // A save on the worker thread is changing the model's idea of the file.
+    if (isBusy())
+        return;
     if (!save_ || path_.isEmpty())
         return;
     if (!watcher_.files().contains(path_) && QFileInfo::exists(path_))
@@ -107,16 +139,26 @@ void CVeskSaveEditorDoc::checkDisk()
 
 bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
 {
-    if (!save_)
+    if (!save_ || isBusy())
         return false;
     const rString source = rPath(QFile::encodeName(versionPath).constData());
     auto version = std::make_unique<dSave>(source, 0);
-    if (!version->LoadFile()) {
-        reportError(61204, recordedReason(*version));
+    SaveProgress reading;
+    version->reportProgressTo(&reading);
+    const bool read = runBusy(BusyWork::opening, reading, [&version] { return version->LoadFile(); });
+    version->reportProgressTo(nullptr);
+    if (!read) {
+        if (version->errorCode() != erSaveCancelled)
+            reportError(61204, recordedReason(*version));
         return false;
     }
-    if (!saveToFile(*version, rPath(QFile::encodeName(path_).constData()))) {
-        reportError(61205, recordedReason(*version));
+    SaveProgress writing;
+    SaveOptions options;
+    options.progress = &writing;
+    const rString target = rPath(QFile::encodeName(path_).constData());
+    if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
+        if (version->errorCode() != erSaveCancelled)
+            reportError(61205, recordedReason(*version));
         return false;
     }
     return OnOpenDocument(path_);
@@ -124,20 +166,26 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
 
 bool CVeskSaveEditorDoc::OnSaveDocument()
 {
-    if (!save_)
+    if (!save_ || isBusy())
         return false;
     emit aboutToSave();
     commitPendingEdits();
     const rString target = rPath(QFile::encodeName(path_).constData());
     SaveOptions options;
     SaveOutcome outcome;
-    bool saved = saveToFile(*save_, target, options, &outcome);
+    auto saveOnWorker = [&] {
+        SaveProgress progress;
+        options.progress = &progress;
+        return runBusy(BusyWork::saving, progress, [&] { return saveToFile(*save_, target, options, &outcome); });
+    };
+    bool saved = saveOnWorker();
     if (!saved && save_->errorCode() == erSaveSourceChanged && overwriteQuestion && overwriteQuestion()) {
         options.overwriteChanged = true;
-        saved = saveToFile(*save_, target, options, &outcome);
+        saved = saveOnWorker();
     }
     if (!saved) {
-        reportError(61205, recordedReason(*save_));
+        if (save_->errorCode() != erSaveCancelled)
+            reportError(61205, recordedReason(*save_));
         return false;
     }
     changedOnDisk_ = false;

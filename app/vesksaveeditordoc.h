@@ -8,6 +8,7 @@
 // the window reacts.
 #include "editingdocument.h"
 #include "errorbox.h"
+#include "saveprogress.h"
 
 #include <QFileSystemWatcher>
 #include <QString>
@@ -35,6 +36,20 @@ public:
     // When another program saved the file meanwhile, overwriteQuestion decides
     // whether to write over it (its version then goes into the history).
     bool OnSaveDocument();
+
+    // An open or a save runs on a worker thread while the event loop goes
+    // on (busyChanged tells when). Meanwhile the model must not be edited,
+    // and another open, save or restore is refused.
+    enum class BusyWork { none, opening, saving };
+    BusyWork busyWork() const { return busyWork_; }
+    bool isBusy() const { return busyWork_ != BusyWork::none; }
+    // How far the running work is; null when idle.
+    const SaveProgress* busyProgress() const { return busyProgress_; }
+    // Asks the running work to stop: an open always can, a save until its
+    // new file starts to replace the old one. False when it cannot stop.
+    bool cancelBusyWork();
+    // True when the last open, save or restore failed because it was stopped.
+    bool lastWorkCancelled() const { return lastWorkCancelled_; }
 
     // Writes an older version (a file of the backup history) back as the
     // open save through the save procedure, so that the current file goes
@@ -78,11 +93,14 @@ signals:
     void fileChangedOnDisk();
     // The save succeeded, but something beside it did not (the history).
     void saveWarning(const QString& text);
+    // An open or a save started (busy) or ended on the worker thread.
+    void busyChanged(bool busy);
 
 private:
     void reportError(uint32_t messageId, const QString& reason);
     void watchSource();
     void checkDisk();
+    bool runBusy(BusyWork kind, SaveProgress& progress, const std::function<bool()>& work);
 
     std::unique_ptr<dSave> save_;
     QString path_;
@@ -94,4 +112,7 @@ private:
     QFileSystemWatcher watcher_;
     QTimer diskCheck_;
     bool changedOnDisk_ = false;
+    BusyWork busyWork_ = BusyWork::none;
+    SaveProgress* busyProgress_ = nullptr;
+    bool lastWorkCancelled_ = false;
 };

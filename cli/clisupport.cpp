@@ -1,4 +1,5 @@
 #include "clisupport.h"
+#include "progressline.h"
 
 #include <QCoreApplication>
 
@@ -71,7 +72,15 @@ QString reasonText(const rObject& object)
 std::unique_ptr<dSave> readSave(Request& request, const QString& path)
 {
     auto save = std::make_unique<dSave>(pathBytes(path), 0);
-    if (!save->LoadFile()) {
+    SaveProgress progress;
+    save->reportProgressTo(&progress);
+    bool read = false;
+    {
+        ProgressLine line(progress, messageStart(request, path) + QCoreApplication::translate("vesk-save", "чтение…"));
+        read = save->LoadFile();
+    }
+    save->reportProgressTo(nullptr);
+    if (!read) {
         request.err << messageStart(request, path) << messageText(61204) << ' ' << reasonText(*save) << "\n";
         return nullptr;
     }
@@ -92,7 +101,15 @@ int writeSave(Request& request, dSave& save, const rString& saveTarget)
     options.heldLock = request.lock;
     options.lockWaitMs = request.waitMs;
     SaveOutcome outcome;
-    if (saveToFile(save, target, options, &outcome)) {
+    SaveProgress progress;
+    options.progress = &progress;
+    bool saved = false;
+    {
+        ProgressLine line(progress, messageStart(request, pathText(target.c_str()))
+                                        + QCoreApplication::translate("vesk-save", "запись…"));
+        saved = saveToFile(save, target, options, &outcome);
+    }
+    if (saved) {
         if (outcome.historyWarning) {
             rObject warning;
             warning.setError(outcome.historyWarning, nullptr, uint32_t(outcome.historyError));

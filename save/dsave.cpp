@@ -1,4 +1,5 @@
 #include "dsave.h"
+#include "saveerrors.h"
 
 #include "rinifile.h"
 #include "saveopen.h"
@@ -29,6 +30,8 @@ void dSave::keepSource(int fd)
 
 bool dSave::fail(uint32_t code, const char* detail, uint32_t parameter)
 {
+    if (cancelRequested(progress_))
+        code = erSaveCancelled, detail = nullptr, parameter = 0;  // whatever the interrupted step made of it
     if (!hasError() || errorClass(errorCode()) != errorClass(code))
         setError(code, detail, parameter);
     return false;

@@ -11,6 +11,7 @@
 #include "rcollection.h"
 #include "rdosstrm.h"
 #include "rstring.h"
+#include "saveprogress.h"
 
 #include <cstdint>
 
@@ -44,6 +45,11 @@ public:
     // Keeps a descriptor of the file the model now describes (taken over),
     // so that its bytes stay readable when another program replaces it.
     void keepSource(int fd);
+
+    // Load and Write tell progress how far they are and stop when it asks
+    // them to (the reason is then erSaveCancelled); null for neither.
+    void reportProgressTo(SaveProgress* progress) { progress_ = progress; }
+    SaveProgress* progress() const { return progress_; }
 
     // Opens the file the model was read from as it was loaded: the file at
     // sourcePath when unchanged, else the descriptor kept since loading.
@@ -88,6 +94,7 @@ private:
     bool openUnchangedSource(rDosStream& source, bool overwriteChanged);
 
     int keptSource_ = -1;
+    SaveProgress* progress_ = nullptr;
     bool loadVariables(dVarList& list, const char* which);
     bool inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail);
     bool decodeCurrentMap(rStream& file, const rString& blockName);

@@ -41,6 +41,7 @@ constexpr uint32_t erSaveBackupNotFile = 0x040A2794;  // 10132 the backup's name
 constexpr uint32_t erSaveHistory       = 0x040A2795;  // 10133 (a warning) the replaced file is not in the history
 constexpr uint32_t erSaveRestoreDamaged = 0x040A2796; // 10134 a history entry does not read as a save; detail: path
 constexpr uint32_t erSaveSourceGone    = 0x040A2797;  // 10135 overwrite asked, but the loaded file was rewritten in place
+constexpr uint32_t erSaveCancelled     = 0x040A2798;  // 10136 the user stopped the open or the save
 
 // True for the codes of openSaveFile: the file itself could not be read as a
 // file (as opposed to a file that is not a save).

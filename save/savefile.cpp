@@ -236,11 +236,16 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         return failWith(erSaveNoTempFolder, nullptr);
     if (injected(SaveStep::TempFile) || !temp.open(tempName, omCreateTemp))
         return failWith(erSaveTempFile, tempName.c_str(), errno);
-    if (injected(SaveStep::Write) || !save.Write(temp, options.overwriteChanged))
-        return failWith(erSaveWriteFailed, tempName.c_str());
+    save.reportProgressTo(options.progress);
+    const bool written = !injected(SaveStep::Write) && save.Write(temp, options.overwriteChanged);
+    save.reportProgressTo(nullptr);
+    if (!written)
+        return failWith(cancelRequested(options.progress) ? erSaveCancelled : erSaveWriteFailed, tempName.c_str());
     copyPermissions(path, temp.handle());
     if (injected(SaveStep::Flush) || !temp.sync())
         return failWith(erSaveWriteFailed, tempName.c_str());
+    if (options.progress && !options.progress->passPointOfNoReturn())
+        return failWith(erSaveCancelled, nullptr);
     const bool replacing = options.makeBackup && exists(path);
     if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
         return failWith(erSaveBackup, backup.c_str(), errno);

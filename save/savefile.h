@@ -35,6 +35,9 @@ struct SaveOptions {
     // program saved it). The other version is replaced like any other: it
     // becomes the backup and enters the history.
     bool overwriteChanged = false;
+    // Told how far the save is; a cancel asked before the new file starts to
+    // replace the old one stops the save with nothing changed.
+    SaveProgress* progress = nullptr;
 };
 
 // What a successful save could not do besides.

@@ -115,6 +115,8 @@ bool dSave::Load(rStream& file)
     if (onDisk && ::fstat(onDisk->handle(), &info) == 0 && info.st_size > INT32_MAX)
         return fail(erSaveTooLarge, onDisk->fileName().c_str());
     const int64_t fileSize = file.size();
+    if (progress_)
+        progress_->start(fileSize);
     if (!ReadHeader(file))
         return false;
     if (onDisk) {
@@ -201,10 +203,12 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     bool finished = false;
     {
         rInflateStream inflate(&file);
-        temp.copyFrom(inflate, -1);
+        copyWithProgress(temp, inflate, -1, progress_, [&file] { return int64_t(file.tell()); });
         finished = inflate.finished();
         inflate.detach();
     }
+    if (cancelRequested(progress_))
+        return fail(erSaveCancelled);
     const bool writeFailed = temp.errorCode() == erStreamWrite;
     temp.clearError();
     if (writeFailed || !temp.flush(-1))

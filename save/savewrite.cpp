@@ -90,6 +90,13 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
     if (!openUnchangedSource(source, overwriteChanged))
         return false;
 
+    if (progress_) {
+        // The bytes the steps below copy or compress.
+        int64_t total = int64_t(headerEnd) + (worldTemp.size() - int64_t(worldRestOffset)) + mapTemp.size();
+        for (uint32_t i = 0; i < blockStarts.count(); ++i)
+            total += blockStarts.at(i) != 0 ? blockLengths.at(i) : 0;
+        progress_->start(total);
+    }
     ScratchFile scratch;
     if (scratch.name().isEmpty())
         return fail(erSaveNoTempFolder);
@@ -102,7 +109,7 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
     auto writeFailed = [&]() { return fail(erSaveWriteFailed, target); };
 
     // The save header, unchanged.
-    if (!out.copyFrom(source, int32_t(headerEnd)) || out.tell() != int32_t(headerEnd))
+    if (!copyWithProgress(out, source, int32_t(headerEnd), progress_) || out.tell() != int32_t(headerEnd))
         return out.isEof() ? fail(erSaveSourceChanged, sourcePath.c_str()) : writeFailed();
     if (!writeWorldBlock(out, scratch.file, target))
         return false;
@@ -112,7 +119,7 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
         const uint32_t start = blockStarts.at(i);
         if (start != 0) {
             newStarts.add(uint32_t(out.tell()));
-            if (source.seek(int32_t(start), 0) < 0 || !out.copyFrom(source, int32_t(blockLengths.at(i))))
+            if (source.seek(int32_t(start), 0) < 0 || !copyWithProgress(out, source, int32_t(blockLengths.at(i)), progress_))
                 return out.isEof() ? fail(erSaveSourceChanged, sourcePath.c_str()) : writeFailed();
         } else {
             newStarts.add(0);
@@ -150,7 +157,7 @@ bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* t
     if (!worldTemp.open(worldTemp.fileName(), omReadOnly) || worldTemp.seek(int32_t(worldRestOffset), 0) < 0)
         return fail(erSaveTempFile, worldTemp.fileName().c_str());
     const bool compressed = deflateToScratch(scratchFile, [this](rStream& deflate) {
-        return localVars.store(deflate) && globalVars.store(deflate) && deflate.copyFrom(worldTemp, -1);
+        return localVars.store(deflate) && globalVars.store(deflate) && copyWithProgress(deflate, worldTemp, -1, progress_);
     });
     if (!compressed)
         return false;
@@ -173,7 +180,7 @@ bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const ch
     }
     if (!mapTemp.flush(-1) || !mapTemp.open(mapTempName, omReadOnly))
         return fail(erSaveWriteFailed, mapTempName.c_str());
-    if (!deflateToScratch(scratchFile, [this](rStream& deflate) { return deflate.copyFrom(mapTemp, -1); }))
+    if (!deflateToScratch(scratchFile, [this](rStream& deflate) { return copyWithProgress(deflate, mapTemp, -1, progress_); }))
         return false;
     const int32_t length = scratchFile.size();
     const bool written = length >= 0 && out.write(kMapTag, 4) && out.writeString(mapName) && out.writeU8(0)

@@ -10,7 +10,10 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev
           # the installed tree and the package: icons rendered from SVG, the
           # validators of the desktop entry and the metainfo, the MIME
           # database, the manual pages' checker and the Debian package tools
-          librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev)
+          librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
+          # the save benchmark compares Intel ISA-L's inflater with zlib (the
+          # programs themselves do not use it)
+          libisal-dev)
 packages+=("$@")
 
 missing=()

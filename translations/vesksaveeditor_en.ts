@@ -13,6 +13,33 @@
     </message>
 </context>
 <context>
+    <name>CBusyIndicator</name>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Остановить (Esc)</source>
+        <translation>Stop (Esc)</translation>
+    </message>
+    <message>
+        <source>Идёт сохранение: окно закроется, когда оно закончится…</source>
+        <translation>Saving: the window closes once the save has finished…</translation>
+    </message>
+    <message>
+        <source>Сохранение…</source>
+        <translation>Saving…</translation>
+    </message>
+    <message>
+        <source>Загрузка сохранения…</source>
+        <translation>Opening the save…</translation>
+    </message>
+    <message>
+        <source>Останавливается…</source>
+        <translation>Stopping…</translation>
+    </message>
+</context>
+<context>
     <name>CCharacterSheet</name>
     <message>
         <source>Введите целое число от 0 до 4294967295. Прежнее значение восстановлено.</source>
@@ -1326,6 +1353,10 @@ About</translation>
         <source>В заголовке указано неправдоподобное число персонажей: %1$.0s%2$u.</source>
         <translation>The header gives an implausible number of characters: %1$.0s%2$u.</translation>
     </message>
+    <message>
+        <source>Остановлено по вашей просьбе: ничего не изменилось.</source>
+        <translation>Stopped at your request: nothing was changed.</translation>
+    </message>
 </context>
 <context>
     <name>VariableEdit</name>
@@ -1937,6 +1968,14 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     <message>
         <source>--backup и --include-order годятся только для команды diff.</source>
         <translation>--backup and --include-order are only for the command diff.</translation>
+    </message>
+    <message>
+        <source>чтение…</source>
+        <translation>reading…</translation>
+    </message>
+    <message>
+        <source>запись…</source>
+        <translation>writing…</translation>
     </message>
 </context>
 </TS>

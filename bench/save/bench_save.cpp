@@ -4,6 +4,7 @@
 // Load and Write each run in a child process so that their peak memory is
 // measured apart from the generator's.
 #include "dsave.h"
+#include "paralleldeflate.h"
 #include "rdosstrm.h"
 #include "rsystem.h"
 #include "samplegen/records.h"
@@ -18,7 +19,11 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 #include <zlib.h>
+#ifdef VESK_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 namespace {
 
@@ -32,6 +37,8 @@ double secondsSince(Clock::time_point start)
 struct ChildResult {
     double seconds = -1;
     long peakKiB = 0;
+    long bytes = 0;
+    double cpuSeconds = 0;  // user and system time of the whole child
 };
 
 // Runs this program again in a fresh process for one measured step, so that
@@ -53,18 +60,56 @@ ChildResult inChild(const char* mode, const std::string& path)
     char text[64] = {};
     (void)!read(fds[0], text, sizeof text - 1);
     close(fds[0]);
-    std::sscanf(text, "%lf %ld", &result.seconds, &result.peakKiB);
+    std::sscanf(text, "%lf %ld %ld", &result.seconds, &result.peakKiB, &result.bytes);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         result.seconds = -1;
+    result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+                      + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return result;
+}
+
+long peakMemoryKiB()
+{
+    long peakKiB = 0;
+    if (FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmHWM: %ld", &peakKiB) == 1)
+                break;
+        std::fclose(status);
+    }
+    return peakKiB;
+}
+
+// Compresses the decoded data in the file at path into path.z as the
+// writer's block would be: file to file through the compressor.
+int compressStep(const std::string& mode, const std::string& path)
+{
+    DeflateSettings settings;
+    settings.singleThreaded = mode == "--child-deflate-single";
+    rDosStream in, out;
+    const std::string target = path + ".z";
+    if (!in.open(path.c_str(), omReadOnly) || !out.open(target.c_str(), omCreateNew))
+        return 1;
+    const auto start = Clock::now();
+    const bool ok = deflateAll(in, out, settings);
+    const double seconds = secondsSince(start);
+    const int32_t size = out.size();
+    out.close();
+    if (!ok)
+        return 1;
+    std::printf("%.6f %ld %d\n", seconds, peakMemoryKiB(), size);
+    return 0;
 }
 
 // The measured steps, run in the child.
 int childStep(const std::string& mode, const std::string& path)
 {
+    if (mode.rfind("--child-deflate", 0) == 0)
+        return compressStep(mode, path);
     rWorkFolders::instance();
     rDosStream file;
     dSave model(rPath(path.c_str()), 0);
@@ -97,14 +142,41 @@ int childStep(const std::string& mode, const std::string& path)
     return 0;
 }
 
-double rawInflate(const samplegen::Bytes& compressed, size_t expected)
+double rawInflate(const samplegen::Bytes& compressed, size_t expected, std::string* result = nullptr)
 {
     std::string out(expected, '\0');
     const auto start = Clock::now();
     uLongf size = uLongf(expected);
     uncompress(reinterpret_cast<Bytef*>(out.data()), &size, compressed.data(), uLong(compressed.size()));
-    return secondsSince(start);
+    const double seconds = secondsSince(start);
+    if (result)
+        *result = std::move(out);
+    return seconds;
 }
+
+#ifdef VESK_HAVE_ISAL
+// The same with Intel ISA-L's inflater, checking the zlib header and the
+// Adler-32 as zlib does. Negative when it fails.
+double isalInflate(const samplegen::Bytes& compressed, size_t expected, std::string* result = nullptr)
+{
+    std::string out(expected, '\0');
+    const auto start = Clock::now();
+    inflate_state state;
+    isal_inflate_init(&state);
+    state.crc_flag = ISAL_ZLIB;
+    state.next_in = const_cast<uint8_t*>(compressed.data());
+    state.avail_in = uint32_t(compressed.size());
+    state.next_out = reinterpret_cast<uint8_t*>(out.data());
+    state.avail_out = uint32_t(out.size());
+    const int code = isal_inflate(&state);
+    const double seconds = secondsSince(start);
+    if (code != ISAL_DECOMP_OK || state.block_state != ISAL_BLOCK_FINISH || state.avail_out != 0)
+        return -1;
+    if (result)
+        *result = std::move(out);
+    return seconds;
+}
+#endif
 
 // Deflate with the writer's parameters: level 6, window bits 15, memory level 9.
 double rawDeflate(const samplegen::Bytes& data)
@@ -170,6 +242,33 @@ int main(int argc, char** argv)
         passes += onePass(map, samplegen::humanLocator("nobody-" + std::to_string(h)));
     const double deflateSeconds = rawDeflate(world) + rawDeflate(map);
 
+    // The compressor on the decoded map, file to file as the writer works,
+    // against the single-threaded stream of the same data.
+    const std::string mapPath = path + ".map";
+    samplegen::writeFile(mapPath, map);
+    const ChildResult single = inChild("--child-deflate-single", mapPath);
+    const ChildResult parallel = inChild("--child-deflate-parallel", mapPath);
+    samplegen::Bytes parallelZ;
+    {
+        FILE* f = std::fopen((mapPath + ".z").c_str(), "rb");
+        if (f) {
+            parallelZ.resize(size_t(parallel.bytes));
+            parallelZ.resize(std::fread(parallelZ.data(), 1, parallelZ.size(), f));
+            std::fclose(f);
+        }
+    }
+    std::remove(mapPath.c_str());
+    std::remove((mapPath + ".z").c_str());
+
+    // Inflating: zlib and, where present, ISA-L, on the single-threaded and
+    // on the parallel stream of the map.
+    std::string inflated;
+    const double zlibMap = rawInflate(mapZ, map.size(), &inflated);
+    const bool zlibSame = inflated.size() == map.size() && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
+    const double zlibParallel = rawInflate(parallelZ, map.size(), &inflated);
+    const bool parallelSame =
+        inflated.size() == map.size() && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
+
     const ChildResult load = inChild("--child-load", path);
     const ChildResult write = inChild("--child-write", path);
     std::remove(path.c_str());
@@ -182,5 +281,33 @@ int main(int argc, char** argv)
     std::printf("%-40s %9.3f\n", "raw deflate level 6 (world + map)", deflateSeconds);
     std::printf("%-40s %9.3f   ratio %.2f (aim <= 1.3)\n", "Write", write.seconds, write.seconds / deflateSeconds);
     std::printf("\npeak memory: Load %ld KiB, Load + Write %ld KiB\n", load.peakKiB, write.peakKiB);
+
+    std::printf("\ncompressing the decoded map (%.1f MiB), file to file, %u cores\n", double(map.size()) / 1048576.0,
+                std::thread::hardware_concurrency());
+    std::printf("%-40s %9.3f   %ld bytes, peak %ld KiB, cpu %.3f s\n", "single-threaded zlib level 6",
+                single.seconds, single.bytes, single.peakKiB, single.cpuSeconds);
+    std::printf("%-40s %9.3f   %ld bytes, peak %ld KiB, cpu %.3f s\n", "parallel (128 KiB chunks)",
+                parallel.seconds, parallel.bytes, parallel.peakKiB, parallel.cpuSeconds);
+    std::printf("%-40s %9.2f   (aim <= 0.6)\n", "time: parallel / single", parallel.seconds / single.seconds);
+    std::printf("%-40s %9.4f   (aim <= 1.01)\n", "size: parallel / single", double(parallel.bytes) / double(single.bytes));
+    std::printf("%-40s %9s\n", "parallel stream inflates to the data", parallelSame ? "yes" : "NO");
+
+    std::printf("\ninflating the map (%.1f MiB decoded)\n", double(map.size()) / 1048576.0);
+    std::printf("%-40s %9.3f   %s\n", "zlib, single-threaded stream", zlibMap, zlibSame ? "same bytes" : "DIFFERENT");
+    std::printf("%-40s %9.3f\n", "zlib, parallel stream", zlibParallel);
+#ifdef VESK_HAVE_ISAL
+    const double isalMap = isalInflate(mapZ, map.size(), &inflated);
+    const bool isalSame = isalMap >= 0 && inflated.size() == map.size()
+                       && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
+    const double isalParallel = isalInflate(parallelZ, map.size(), &inflated);
+    const bool isalParallelSame = isalParallel >= 0 && inflated.size() == map.size()
+                               && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
+    std::printf("%-40s %9.3f   %s, ratio to zlib %.2f\n", "ISA-L igzip, single-threaded stream", isalMap,
+                isalSame ? "same bytes" : "DIFFERENT", isalMap / zlibMap);
+    std::printf("%-40s %9.3f   %s, ratio to zlib %.2f\n", "ISA-L igzip, parallel stream", isalParallel,
+                isalParallelSame ? "same bytes" : "DIFFERENT", isalParallel / zlibParallel);
+#else
+    std::printf("(ISA-L not found at build time: no igzip figures)\n");
+#endif
     return load.seconds < 0 || write.seconds < 0 ? 1 : 0;
 }

@@ -251,9 +251,14 @@ private slots:
         doc->setErrorSink(nullptr);
         QString shownText, shownDetails, title;
         int width = 0, titleWidth = 0;
-        QTimer::singleShot(0, this, [&] {
+        // The box comes once the open or save on the worker thread ended;
+        // the event loop runs meanwhile.
+        QTimer waitForBox;
+        connect(&waitForBox, &QTimer::timeout, this, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY(box);
+            if (!box)
+                return;
+            waitForBox.stop();
             shownText = box->text();
             shownDetails = box->detailedText();
             title = box->windowTitle();
@@ -261,6 +266,7 @@ private slots:
             titleWidth = box->fontMetrics().horizontalAdvance(title);
             box->accept();
         });
+        waitForBox.start(0);
         QVERIFY(saving ? !doc->OnSaveDocument() : !doc->OnOpenDocument(path(bad)));
         const QString message = appString(saving ? 61205 : 61204);
         QVERIFY2(shownText.startsWith(message.trimmed() + QStringLiteral("\n\n")), qPrintable(shownText));

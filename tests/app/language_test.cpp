@@ -164,7 +164,7 @@ QString withoutData(QString text, const QStringList& data)
 
 // Latin words a Russian interface may show: the program's name, key names,
 // file patterns and names of other programs.
-const QStringList kLatinAllowed{"VeskSaveEditor", "Ctrl", "Shift", "Del", "sav", "txt", "ErSg", "Windows",
+const QStringList kLatinAllowed{"VeskSaveEditor", "Ctrl", "Shift", "Del", "Esc", "sav", "txt", "ErSg", "Windows",
                                 "Proton", "Wine", "save", "folder", "TMPDIR", "XDG_RUNTIME_DIR", "cache", "OK"};
 
 // The complaints about texts that do not belong to the language.
