@@ -127,6 +127,12 @@ void CCompareWindow::refresh()
     const dSave* open = document_.save();
     if (!open)
         return;
+    // While the open save is read or written on the worker thread, the
+    // model is left alone; the comparison follows once that is done.
+    if (document_.isBusy()) {
+        refresh_.start();
+        return;
+    }
     // The row in hand stays in hand when it is still there.
     const QModelIndex current = view_->currentIndex();
     const QString currentPlace = current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();

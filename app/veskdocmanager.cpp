@@ -11,6 +11,7 @@
 #include "veskloaddlg.h"
 #include "vesksaveeditordoc.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -138,29 +139,33 @@ CCompareWindow* CVeskDocManager::compareWindow() const
 
 CCompareWindow* CVeskDocManager::compareWith(const QString& path)
 {
-    if (!document_.hasSave())
+    if (!document_.hasSave() || document_.isBusy())
         return nullptr;
+    const QString name = QFileInfo(path).fileName();
+    // Reading the other save and its blocks takes a moment on a large one.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     auto other = std::make_unique<dSave>(rPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()), 0);
     if (!other->LoadFile()) {
-        reportError(tr("Не удалось загрузить «%1» для сравнения.").arg(QFileInfo(path).fileName()),
-                    recordedReason(*other));
+        QApplication::restoreOverrideCursor();
+        reportError(tr("Не удалось загрузить «%1» для сравнения.").arg(name), recordedReason(*other));
+        return nullptr;
+    }
+    auto window = std::make_unique<CCompareWindow>(document_, std::move(other), name, dialogParent_);
+    QString why;
+    const bool compared = window->compare(&why);
+    QApplication::restoreOverrideCursor();
+    if (!compared) {
+        reportError(tr("Не удалось сравнить «%1» с открытым сохранением.").arg(name), why);
         return nullptr;
     }
     if (compareWindow_)
         compareWindow_->close();
-    auto* window = new CCompareWindow(document_, std::move(other), QFileInfo(path).fileName(), dialogParent_);
-    QString why;
-    if (!window->compare(&why)) {
-        delete window;
-        reportError(tr("Не удалось сравнить «%1» с открытым сохранением.").arg(QFileInfo(path).fileName()), why);
-        return nullptr;
-    }
-    connect(window, &CCompareWindow::placeRequested, this, &CVeskDocManager::placeRequested);
-    compareWindow_ = window;
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    connect(window.get(), &CCompareWindow::placeRequested, this, &CVeskDocManager::placeRequested);
+    compareWindow_ = window.release();
+    compareWindow_->show();
+    compareWindow_->raise();
+    compareWindow_->activateWindow();
+    return compareWindow_;
 }
 
 namespace {
