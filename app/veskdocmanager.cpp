@@ -90,7 +90,7 @@ void CVeskDocManager::OnPreviousVersions()
 
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
-    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), dialogParent_);
+    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), document_.catalogue(), dialogParent_);
     if (document_.hasSave())
         dialog.setOpenSave(document_.pathName());
     if (dialog.exec() != QDialog::Accepted)

@@ -12,8 +12,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
-    : CEditingDocument(parent)
+CVeskSaveEditorDoc::CVeskSaveEditorDoc(GameCatalogue catalogue, QObject* parent)
+    : CEditingDocument(std::move(catalogue), parent)
 {
     connect(this, &CEditingDocument::modifiedChanged, this, [this] {
         UpdateTitle();
@@ -49,7 +49,7 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     const QString absolute = QFileInfo(path).absoluteFilePath();
     const rString fsPath = rPath(QFile::encodeName(absolute).constData());
     auto loaded = std::make_unique<dSave>(fsPath, 0);
-    if (!loaded->LoadFile()) {
+    if (!loaded->LoadFile(catalogue())) {
         // A file that is gone, unreadable or not a file at all is reported
         // too, so that a stale recent-file entry or a wrong command-line path
         // does not fail silently.
@@ -93,7 +93,7 @@ void CVeskSaveEditorDoc::checkDisk()
         watcher_.addPath(path_);  // re-armed after a replace by rename
     if (changedOnDisk_)
         return;
-    if (fingerprintOf(QFile::encodeName(path_).constData()) == save_->sourceFingerprint)
+    if (fingerprintOf(QFile::encodeName(path_).constData()) == save_->sourceFingerprint())
         return;
     changedOnDisk_ = true;
     emit fileChangedOnDisk();
@@ -105,7 +105,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
         return false;
     const rString source = rPath(QFile::encodeName(versionPath).constData());
     auto version = std::make_unique<dSave>(source, 0);
-    if (!version->LoadFile()) {
+    if (!version->LoadFile(catalogue())) {
         reportError(61204, recordedReason(*version));
         return false;
     }
@@ -157,7 +157,7 @@ void CVeskSaveEditorDoc::UpdateTitle()
     if (!save_)
         return;
     rString text;
-    save_->Describe(text, false);
+    save_->Describe(text, false, catalogue());
     QString title = gameToQt(text);
     if (isModified())
         title += QStringLiteral(" *");

@@ -71,7 +71,7 @@ QString reasonText(const rObject& object)
 std::unique_ptr<dSave> readSave(Request& request, const QString& path)
 {
     auto save = std::make_unique<dSave>(pathBytes(path), 0);
-    if (!save->LoadFile()) {
+    if (!save->LoadFile(request.catalogue)) {
         request.err << messageStart(request, path) << messageText(61204) << ' ' << reasonText(*save) << "\n";
         return nullptr;
     }

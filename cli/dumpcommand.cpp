@@ -82,12 +82,11 @@ int dumpCommand(Request& request)
     if (!save)
         return failed;
 
-    static const rString none;
-    const rString& location =
-        applicationSettings().getValue("locations", dSave::locationKey(save->mapName.c_str()).c_str(), none);
+    const GameCatalogue& catalogue = request.catalogue;
+    const rString& location = catalogue.locationName(dSave::locationKey(save->mapName.c_str()).c_str());
     rString shortForm, longForm;
-    save->Describe(shortForm, false);
-    save->Describe(longForm, true);
+    save->Describe(shortForm, false, catalogue);
+    save->Describe(longForm, true, catalogue);
     const uint16_t* t = save->savedAt;
     const QJsonObject savedAt{
         {"year", t[dSave::year]},     {"month", t[dSave::month]},   {"dayOfWeek", t[dSave::dayOfWeek]},
@@ -98,7 +97,7 @@ int dumpCommand(Request& request)
     for (uint32_t i = 0; i < save->humanCount(); ++i)
         humans.append(gameToQt(save->humanId(i)));
     QJsonArray characters;
-    const QStringList ids = characterIds(*save);
+    const QStringList ids = characterIds(*save, catalogue);
     for (uint32_t i = 0; i < save->characterCount(); ++i)
         characters.append(character(*save->character(i), ids[int(i)]));
 

@@ -50,8 +50,3 @@ private:
     bool wasDos_ = false;
     uint32_t damagedLines_ = 0;
 };
-
-// The settings the programs share: VeskSaveEditor.ini beside the program unless
-// another file was loaded. Read on first use.
-rIniFile& applicationSettings();
-void loadApplicationSettings(const rString& fileName);

@@ -150,9 +150,9 @@ void CCityPage::changeEvent(QEvent* event)
     }
 }
 
-QString CCityPage::locationName(const rString& token)
+QString CCityPage::locationName(const rString& token) const
 {
-    return gameToQt(applicationSettings().getValue("locations", token.c_str(), rString()));
+    return gameToQt(document_.catalogue().locationName(token.c_str()));
 }
 
 void CCityPage::refreshLabels()

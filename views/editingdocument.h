@@ -9,6 +9,7 @@
 // The commands point into the model: whoever replaces the model empties the
 // stack first (resetHistory), so that no command outlives what it edits.
 #include "dvar.h"
+#include "gamecatalogue.h"
 #include "variableedit.h"
 
 #include <QObject>
@@ -20,8 +21,12 @@ class dPers;
 class CEditingDocument : public QObject {
     Q_OBJECT
 public:
-    explicit CEditingDocument(QObject* parent = nullptr);
+    // The catalogue names what the pages show: location names, the cities
+    // and their districts.
+    explicit CEditingDocument(GameCatalogue catalogue, QObject* parent = nullptr);
     ~CEditingDocument() override;
+
+    const GameCatalogue& catalogue() const { return catalogue_; }
 
     QUndoStack& undoStack() { return stack_; }
     // Modified while the stack is away from the state last saved or loaded.
@@ -99,6 +104,7 @@ private:
     VarEditResult editVariable(dVarList& list, dVar& var, Edit edit, Describe describe);
     void pushInsertion(dVarList& list, dVar* detached, const QString& text);
 
+    GameCatalogue catalogue_;
     QUndoStack stack_;
     // Raised whenever typing into a field ends, so that commands of different
     // typing sessions never merge.

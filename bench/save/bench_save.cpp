@@ -4,6 +4,7 @@
 // Load and Write each run in a child process so that their peak memory is
 // measured apart from the generator's.
 #include "dsave.h"
+#include "gamecatalogue.h"
 #include "rdosstrm.h"
 #include "rsystem.h"
 #include "samplegen/records.h"
@@ -66,10 +67,11 @@ ChildResult inChild(const char* mode, const std::string& path)
 int childStep(const std::string& mode, const std::string& path)
 {
     rWorkFolders::instance();
+    const GameCatalogue catalogue = GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini");
     rDosStream file;
     dSave model(rPath(path.c_str()), 0);
     auto start = Clock::now();
-    if (!file.open(path.c_str(), omReadOnly) || !model.Load(file))
+    if (!file.open(path.c_str(), omReadOnly) || !model.Load(file, catalogue))
         return 1;
     double seconds = secondsSince(start);
     if (mode == "--child-write") {

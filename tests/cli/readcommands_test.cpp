@@ -7,6 +7,7 @@
 #include "samplegen/demofolder.h"
 #include "samplegen/save.h"
 #include "variableedit.h"
+#include "shippedcatalogue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,8 +31,8 @@ TEST_F(ReadCommands, DumpDescribesTheModel)
     std::unique_ptr<dSave> model = loadModel(save);
     ASSERT_NE(model, nullptr);
     rString shortForm, longForm;
-    model->Describe(shortForm, false);
-    model->Describe(longForm, true);
+    model->Describe(shortForm, false, shippedCatalogue());
+    model->Describe(longForm, true, shippedCatalogue());
     EXPECT_EQ(json["title"].toString(), gameToQt(model->headerText));
     EXPECT_EQ(json["map"].toString(), gameToQt(model->mapName));
     EXPECT_FALSE(json["location"].toString().isEmpty());
