@@ -7,6 +7,7 @@
 #include "gametext.h"
 #include "language.h"
 #include "rinifile.h"
+#include "savecompare.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
 
@@ -126,6 +127,8 @@ void CMainFrame::createActions()
     addCommand(idEditRedo, QString(), QStringLiteral("redo"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     addCommand(idPreviousVersions, QString());
+    addCommand(idCompareWith, QString());
+    addCommand(idCompareWithBackup, QString());
     addCommand(idAppExit, QString());
     addCommand(idAppAbout, QString(), QStringLiteral("about"));
     addCommand(idAddVariable, QString(), QStringLiteral("add"));
@@ -229,6 +232,8 @@ void CMainFrame::rebuildFileMenu()
     fileMenu_->addAction(action(idFileOpen));
     fileMenu_->addAction(action(idFileSave));
     fileMenu_->addAction(action(idPreviousVersions));
+    fileMenu_->addAction(action(idCompareWith));
+    fileMenu_->addAction(action(idCompareWithBackup));
     fileMenu_->addSeparator();
     const QStringList recent = manager_ ? manager_->recentFiles().files() : QStringList();
     if (recent.isEmpty()) {
@@ -280,6 +285,9 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
     connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
     connect(action(idPreviousVersions), &QAction::triggered, &manager, &CVeskDocManager::OnPreviousVersions);
+    connect(action(idCompareWith), &QAction::triggered, &manager, &CVeskDocManager::OnCompareWith);
+    connect(action(idCompareWithBackup), &QAction::triggered, &manager, &CVeskDocManager::OnCompareWithBackup);
+    connect(&manager, &CVeskDocManager::placeRequested, this, &CMainFrame::showDifference);
     connect(&document, &CVeskSaveEditorDoc::saveWarning, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
@@ -432,6 +440,60 @@ void CMainFrame::refreshCommandState()
     refreshUndoActions();
 }
 
+template <class Page>
+Page* CMainFrame::pageWithId(const std::vector<Page*>& pages, int id) const
+{
+    for (Page* page : pages)
+        if (page->widget()->property("pageId").toInt() == id)
+            return page;
+    return nullptr;
+}
+
+bool CMainFrame::showDifference(const SaveDifference& difference)
+{
+    dSave* save = document_ ? document_->save() : nullptr;
+    if (!save || !viewsBuilt_)
+        return false;
+    raise();
+    activateWindow();
+    const QString subject = gameToQt(difference.subject);
+    switch (difference.area) {
+    case DiffArea::character: {
+        const int index = characterIndexOfHuman(*save, difference.subject);
+        CEditorPage* page = index >= 0 ? pageWithId(persPages_, idFirstPersPage + index) : nullptr;
+        if (!page) {
+            statusBar()->showMessage(tr("Этого персонажа нет в открытом сохранении."), 10000);
+            return false;
+        }
+        outer_->setCurrentIndex(partyTab);
+        party_->setCurrentWidget(page->widget());
+        page->showField(difference.field.c_str());
+        return true;
+    }
+    case DiffArea::localVariables:
+    case DiffArea::globalVariables: {
+        const bool global = difference.area == DiffArea::globalVariables;
+        dVarList& list = global ? save->globalVars : save->localVars;
+        CVariablesPage* page = pageWithId(variablesPages_, global ? idGlobalsPage : idLocalsPage);
+        if (!page)
+            return false;
+        outer_->setCurrentIndex(variablesTab);
+        variables_->setCurrentWidget(page->widget());
+        if (!page->showVariable(list.find(difference.subject.c_str()))) {
+            statusBar()->showMessage(tr("Переменной «%1» нет в открытом сохранении.").arg(subject), 10000);
+            return false;
+        }
+        page->widget()->setFocus();
+        return true;
+    }
+    case DiffArea::header:
+    case DiffArea::carried:
+        statusBar()->showMessage(tr("Это место сохранения редактор не показывает."), 10000);
+        return false;
+    }
+    return false;
+}
+
 void CMainFrame::runVariablesCommand(int id)
 {
     CVariablesPage* page = activeVariablesPage();
@@ -443,7 +505,8 @@ void CMainFrame::refreshDocumentActions()
 {
     // Saving needs a loaded save; the editor offers no "Save As".
     action(idFileSave)->setEnabled(document_ && document_->hasSave());
-    action(idPreviousVersions)->setEnabled(document_ && document_->hasSave());
+    for (int id : {idPreviousVersions, idCompareWith, idCompareWithBackup})
+        action(id)->setEnabled(document_ && document_->hasSave());
 }
 
 void CMainFrame::refreshUndoActions()
@@ -497,6 +560,8 @@ void CMainFrame::retranslate()
         {idAppAbout, QT_TR_NOOP("&О программе VeskSaveEditor...")},
         {idFileNew, QT_TR_NOOP("&Создать")},
         {idPreviousVersions, QT_TR_NOOP("Предыдущие &версии…")},
+        {idCompareWith, QT_TR_NOOP("Сравнить &с…")},
+        {idCompareWithBackup, QT_TR_NOOP("Сравнить с &резервной копией")},
         {idViewStatusBar, QT_TR_NOOP("&Строка состояния")},
         {idViewToolbar, QT_TR_NOOP("&Панель инструментов")},
     };
@@ -514,6 +579,9 @@ void CMainFrame::retranslate()
             command->setToolTip(tooltip);
     }
     action(idPreviousVersions)->setStatusTip(tr("Вернуть одну из прежних версий этого сохранения"));
+    action(idCompareWith)->setStatusTip(tr("Показать, чем другое сохранение отличается от открытого"));
+    action(idCompareWithBackup)
+        ->setStatusTip(tr("Показать, что изменилось после последнего сохранения из редактора (по резервной копии)"));
     toolBar_->setWindowTitle(tr("Стандартная"));
     fileMenu_->setTitle(tr("&Файл"));
     editMenu_->setTitle(tr("&Правка"));

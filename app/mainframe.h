@@ -18,6 +18,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class QToolBar;
+struct SaveDifference;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -27,7 +28,7 @@ public:
         idEditUndo = 57643, idEditRedo = 57644,
         idAppExit = 57665, idAppAbout = 57664, idViewToolbar = 59392, idViewStatusBar = 59393,
         idAddVariable = 32772, idDeleteVariable = 32773, idFindVariable = 32774, idExportVariables = 32775,
-        idPreviousVersions = 32776,
+        idPreviousVersions = 32776, idCompareWith = 32777, idCompareWithBackup = 32778,
     };
     enum PageId { idFirstPersPage = 0xE900, idGlobalsPage = 0xE90A, idLocalsPage = 0xE90B,
                   idRestrictionsPage = 0xE90C, idFirstCityPage = 0xE90D };
@@ -60,6 +61,10 @@ public:
     CEditorPage* activePage() const { return activePage_; }
     // The active page when it is a variables page, else null.
     CVariablesPage* activeVariablesPage() const;
+    // Brings the page of a difference's place to the front and selects the
+    // variable or field it names; false (a word in the status bar) when the
+    // editor has no page for it or the open save lacks it.
+    bool showDifference(const SaveDifference& difference);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -88,6 +93,9 @@ private:
     void refreshUndoActions();
     void runVariablesCommand(int id);
     void OnAppAbout();
+    // The page whose "pageId" property is id, or null.
+    template <class Page>
+    Page* pageWithId(const std::vector<Page*>& pages, int id) const;
 
     CPageFactory factory_;
     CVeskSaveEditorDoc* document_ = nullptr;

@@ -1,12 +1,17 @@
 #include "veskdocmanager.h"
 
 #include "appstrings.h"
+#include "comparewindow.h"
+#include "dsave.h"
+#include "gametext.h"
+#include "savefile.h"
 #include "gamefolderchoice.h"
 #include "messagebox.h"
 #include "previousversionsdlg.h"
 #include "veskloaddlg.h"
 #include "vesksaveeditordoc.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -33,6 +38,10 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     };
     promptFileName = [this](QString& fileName) { return DoPromptFileName(fileName); };
+    promptCompareFile = [this](QString& fileName) { return DoPromptCompareFile(fileName); };
+    reportError = [this](const QString& message, const QString& reason) {
+        showErrorBox(dialogParent_, message, reason);
+    };
     askToReload = [this](const QString& question, bool hasEdits) {
         QMessageBox box(QMessageBox::Question, appString(57344), question, QMessageBox::NoButton, dialogParent_);
         QPushButton* reload = box.addButton(hasEdits ? tr("Загрузить заново (правки пропадут)")
@@ -88,17 +97,90 @@ void CVeskDocManager::OnPreviousVersions()
     document_.restoreVersion(version);
 }
 
+void CVeskDocManager::OnCompareWith()
+{
+    if (!document_.hasSave())
+        return;
+    QString fileName;
+    if (promptCompareFile(fileName))
+        compareWith(fileName);
+}
+
+void CVeskDocManager::OnCompareWithBackup()
+{
+    if (!document_.hasSave())
+        return;
+    // The backup lies beside the file the save procedure writes (a linked
+    // save's target).
+    const rString save = resolvedSavePath(rPath(QFile::encodeName(document_.pathName()).constData()));
+    const QString backup = QFile::decodeName(backupPathFor(save).c_str());
+    if (!QFileInfo::exists(backup)) {
+        reportError(tr("Сравнивать не с чем."),
+                    tr("У этого сохранения ещё нет резервной копии «%1»: она появляется при первом "
+                       "сохранении из редактора.")
+                        .arg(QFileInfo(backup).fileName()));
+        return;
+    }
+    compareWith(backup);
+}
+
+CCompareWindow* CVeskDocManager::compareWindow() const
+{
+    return compareWindow_.data();
+}
+
+CCompareWindow* CVeskDocManager::compareWith(const QString& path)
+{
+    if (!document_.hasSave())
+        return nullptr;
+    auto other = std::make_unique<dSave>(rPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()), 0);
+    if (!other->LoadFile(document_.catalogue())) {
+        reportError(tr("Не удалось загрузить «%1» для сравнения.").arg(QFileInfo(path).fileName()),
+                    recordedReason(*other));
+        return nullptr;
+    }
+    if (compareWindow_)
+        compareWindow_->close();
+    auto* window = new CCompareWindow(document_, std::move(other), QFileInfo(path).fileName(), dialogParent_);
+    QString why;
+    if (!window->compare(&why)) {
+        delete window;
+        reportError(tr("Не удалось сравнить «%1» с открытым сохранением.").arg(QFileInfo(path).fileName()), why);
+        return nullptr;
+    }
+    connect(window, &CCompareWindow::placeRequested, this, &CVeskDocManager::placeRequested);
+    compareWindow_ = window;
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+namespace {
+// Shows the dialog; true with the chosen save's path in fileName.
+bool chooseIn(CVeskLoadDlg& dialog, QString& fileName)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.chosenPath().isEmpty())
+        return false;
+    fileName = dialog.chosenPath();
+    return true;
+}
+} // namespace
+
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
     CVeskLoadDlg dialog(searchGameFolders(saveFolder_), document_.catalogue(), dialogParent_);
     if (document_.hasSave())
         dialog.setOpenSave(document_.pathName());
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
-    if (dialog.chosenPath().isEmpty())
-        return false;
-    fileName = dialog.chosenPath();
-    return true;
+    return chooseIn(dialog, fileName);
+}
+
+bool CVeskDocManager::DoPromptCompareFile(QString& fileName)
+{
+    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), document_.catalogue(), dialogParent_);
+    dialog.setWindowTitle(tr("Сравнить с сохранением"));
+    dialog.loadButton()->setText(tr("Сравнить"));
+    return chooseIn(dialog, fileName);
 }
 
 bool CVeskDocManager::SaveModified()

@@ -2,16 +2,20 @@
 // The open flow of the editor: the load dialog on the game folders found
 // (the one given with --save-folder first) takes the place of a file prompt; opening the save that is already open keeps it with
 // its edits; a modified save is offered for saving before another replaces it.
+#include "errorbox.h"
 #include "recentfilelist.h"
 
 #include <QMessageBox>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
+class CCompareWindow;
 class CVeskSaveEditorDoc;
 class QWidget;
+struct SaveDifference;
 
 class CVeskDocManager : public QObject {
     Q_OBJECT
@@ -27,6 +31,8 @@ public:
     // Shows the load dialog on the game folders; true with the chosen save's
     // path in fileName, false (fileName unchanged) when it was closed.
     bool DoPromptFileName(QString& fileName);
+    // The load dialog as the choice of a save to compare with.
+    bool DoPromptCompareFile(QString& fileName);
     // Opens path into the document: the document itself when path is the
     // open save (nothing re-read) or was read now; null when the user kept
     // the open save or reading failed.
@@ -46,6 +52,16 @@ public:
     // File > Previous versions…: the backup history of the open save; a
     // chosen version is written back (edits are lost only after a question).
     void OnPreviousVersions();
+    // File > Compare with…: another save chosen in the load dialog (or any
+    // file through it) against the open save, in the compare window.
+    void OnCompareWith();
+    // File > Compare with backup: the open save's "<name>.bak" against it.
+    void OnCompareWithBackup();
+    // Opens the compare window on the save at path against the open save;
+    // the window open before goes. Null (after telling why) when path does
+    // not load or cannot be compared.
+    CCompareWindow* compareWith(const QString& path);
+    CCompareWindow* compareWindow() const;
 
     // Replaceable for tests: the save question and the file prompt.
     std::function<QMessageBox::StandardButton(const QString& question)> askToSave;
@@ -57,12 +73,20 @@ public:
     // Whether to give up unsaved edits for a restored version.
     std::function<bool(const QString& question)> askToDiscard;
 
+    // A comparison that cannot be made (an error box by default).
+    ErrorSink reportError;
+    // The save to compare with, from the load dialog; false when closed.
+    std::function<bool(QString& fileName)> promptCompareFile;
+
 signals:
     void recentFilesChanged();
+    // The compare window asks to show the place of a difference.
+    void placeRequested(const SaveDifference& difference);
 
 private:
     CVeskSaveEditorDoc& document_;
     QString saveFolder_;
     CRecentFileList recentFiles_;
     QWidget* dialogParent_ = nullptr;
+    QPointer<CCompareWindow> compareWindow_;
 };

@@ -26,6 +26,12 @@ CVeskSaveEditorDoc::CVeskSaveEditorDoc(GameCatalogue catalogue, QObject* parent)
     connect(&diskCheck_, &QTimer::timeout, this, &CVeskSaveEditorDoc::checkDisk);
     connect(&watcher_, &QFileSystemWatcher::fileChanged, &diskCheck_, qOverload<>(&QTimer::start));
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &diskCheck_, qOverload<>(&QTimer::start));
+    // The variables changed since the load are told from the lists as
+    // loaded; this runs before the pages of the new model are built.
+    connect(this, &CVeskSaveEditorDoc::modelReplaced, this, [this] {
+        if (save_)
+            trackVariableLists({&save_->localVars, &save_->globalVars});
+    });
     overwriteQuestion = [this] {
         return showMessageBox(messageParent_, QMessageBox::Question, appString(57344),
                               tr("Файл сохранения изменила другая программа (игра?) после "

@@ -194,6 +194,15 @@ void compareVariables(const dVarList& a, const dVarList& b, DiffArea area, std::
 
 } // namespace
 
+int characterIndexOfHuman(const dSave& save, const rString& humanId)
+{
+    const int human = findHuman(save, humanId);
+    for (uint32_t j = 0; human >= 0 && j < save.characterCount() && j < save.characterHumans.count(); ++j)
+        if (save.characterHumans.at(j) == uint32_t(human))
+            return int(j);
+    return -1;
+}
+
 std::vector<SaveDifference> compareModels(const dSave& a, const dSave& b)
 {
     std::vector<SaveDifference> out;

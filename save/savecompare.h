@@ -47,6 +47,10 @@ struct CompareOptions {
     bool includeOrder = false;
 };
 
+// The index of the character of the human with this id, or -1 when the save
+// has no such human or the human no character.
+int characterIndexOfHuman(const dSave& save, const rString& humanId);
+
 // The model parts: header fields, characters, both variable lists (in the
 // order of the areas). Cheap; reads no file.
 std::vector<SaveDifference> compareModels(const dSave& first, const dSave& second);

@@ -83,6 +83,136 @@
     </message>
 </context>
 <context>
+    <name>CCompareWindow</name>
+    <message>
+        <source>Прочие данные не сравнить: %1</source>
+        <translation>The other data cannot be compared: %1</translation>
+    </message>
+    <message>
+        <source>Сохранения не различаются.</source>
+        <translation>The saves do not differ.</translation>
+    </message>
+    <message>
+        <source>Различий: %1</source>
+        <translation>Differences: %1</translation>
+    </message>
+    <message>
+        <source>Различий: %1 из %2</source>
+        <translation>Differences: %1 of %2</translation>
+    </message>
+    <message>
+        <source>Сравнение: «%1» и открытое сохранение</source>
+        <translation>Comparison: “%1” and the open save</translation>
+    </message>
+    <message>
+        <source>Фильтр: часть имени или значения (* и ? — шаблоны)</source>
+        <translation>Filter: part of a name or value (* and ? are wildcards)</translation>
+    </message>
+    <message>
+        <source>Фильтр различий</source>
+        <translation>Difference filter</translation>
+    </message>
+    <message>
+        <source>Сейчас</source>
+        <translation>Now</translation>
+    </message>
+    <message>
+        <source>«Добавлено» — есть только в открытом сохранении, «удалено» — только в «%1». Двойной щелчок или Enter — показать место в редакторе.</source>
+        <translation>“Added”: only in the open save; “removed”: only in “%1”. Double-click or Enter shows the place in the editor.</translation>
+    </message>
+</context>
+<context>
+    <name>CDifferenceModel</name>
+    <message>
+        <source>изменено</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>добавлено</source>
+        <translation>added</translation>
+    </message>
+    <message>
+        <source>удалено</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>другой тип</source>
+        <translation>other type</translation>
+    </message>
+    <message>
+        <source>другой порядок</source>
+        <translation>other order</translation>
+    </message>
+    <message>
+        <source>Название</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Карта</source>
+        <translation>Map</translation>
+    </message>
+    <message>
+        <source>Время сохранения</source>
+        <translation>Time saved</translation>
+    </message>
+    <message>
+        <source>Слово заголовка</source>
+        <translation>Header word</translation>
+    </message>
+    <message>
+        <source>Блок заголовка</source>
+        <translation>Header block</translation>
+    </message>
+    <message>
+        <source>Данные мира</source>
+        <translation>World data</translation>
+    </message>
+    <message>
+        <source>Карта «%1»</source>
+        <translation>Map “%1”</translation>
+    </message>
+    <message>
+        <source>Данные после блоков</source>
+        <translation>Data after the blocks</translation>
+    </message>
+    <message>
+        <source>размер %1</source>
+        <translation>size %1</translation>
+    </message>
+    <message>
+        <source>Заголовок</source>
+        <translation>Header</translation>
+    </message>
+    <message>
+        <source>Персонажи</source>
+        <translation>Characters</translation>
+    </message>
+    <message>
+        <source>Локальные переменные</source>
+        <translation>Local variables</translation>
+    </message>
+    <message>
+        <source>Глобальные переменные</source>
+        <translation>Global variables</translation>
+    </message>
+    <message>
+        <source>Прочие данные сохранения</source>
+        <translation>Other data of the save</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>Где</source>
+        <translation>Where</translation>
+    </message>
+    <message>
+        <source>Что</source>
+        <translation>What</translation>
+    </message>
+</context>
+<context>
     <name>CEditingDocument</name>
     <message>
         <source>доступно</source>
@@ -214,6 +344,34 @@
         <source>Вернуть одну из прежних версий этого сохранения</source>
         <translation>Bring back one of the earlier versions of this save</translation>
     </message>
+    <message>
+        <source>Этого персонажа нет в открытом сохранении.</source>
+        <translation>The open save has no such character.</translation>
+    </message>
+    <message>
+        <source>Переменной «%1» нет в открытом сохранении.</source>
+        <translation>The open save has no variable “%1”.</translation>
+    </message>
+    <message>
+        <source>Это место сохранения редактор не показывает.</source>
+        <translation>The editor does not show this part of a save.</translation>
+    </message>
+    <message>
+        <source>Сравнить &amp;с…</source>
+        <translation>Co&amp;mpare with…</translation>
+    </message>
+    <message>
+        <source>Сравнить с &amp;резервной копией</source>
+        <translation>Compare with &amp;backup</translation>
+    </message>
+    <message>
+        <source>Показать, чем другое сохранение отличается от открытого</source>
+        <translation>Show how another save differs from the open one</translation>
+    </message>
+    <message>
+        <source>Показать, что изменилось после последнего сохранения из редактора (по резервной копии)</source>
+        <translation>Show what changed since the last save from the editor (against the backup)</translation>
+    </message>
 </context>
 <context>
     <name>CPreviousVersionsDlg</name>
@@ -275,6 +433,14 @@
     <message>
         <source>%1 из %2</source>
         <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Только &amp;изменённые</source>
+        <translation>&amp;Changed only</translation>
+    </message>
+    <message>
+        <source>Показать только переменные, изменённые после загрузки или сохранения (они выделены жирным)</source>
+        <translation>Show only the variables changed since the save was loaded or saved (they are shown in bold)</translation>
     </message>
 </context>
 <context>
@@ -349,6 +515,30 @@
     <message>
         <source>Несохранённые правки пропадут. Вернуть выбранную версию?</source>
         <translation>Unsaved edits will be lost. Bring back the chosen version?</translation>
+    </message>
+    <message>
+        <source>Сравнивать не с чем.</source>
+        <translation>Nothing to compare with.</translation>
+    </message>
+    <message>
+        <source>У этого сохранения ещё нет резервной копии «%1»: она появляется при первом сохранении из редактора.</source>
+        <translation>This save has no backup “%1” yet: it appears when the editor first saves it.</translation>
+    </message>
+    <message>
+        <source>Не удалось загрузить «%1» для сравнения.</source>
+        <translation>Could not load “%1” for comparison.</translation>
+    </message>
+    <message>
+        <source>Не удалось сравнить «%1» с открытым сохранением.</source>
+        <translation>Could not compare “%1” with the open save.</translation>
+    </message>
+    <message>
+        <source>Сравнить с сохранением</source>
+        <translation>Compare with a save</translation>
+    </message>
+    <message>
+        <source>Сравнить</source>
+        <translation>Compare</translation>
     </message>
 </context>
 <context>

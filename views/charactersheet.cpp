@@ -302,3 +302,20 @@ CEditorPage* createCharacterSheet(dPers& pers, CEditingDocument& document, QWidg
 {
     return new CCharacterSheet(pers, document, parent);
 }
+
+bool CCharacterSheet::showField(const char* key)
+{
+    const int field = findCharacterField(key);
+    QWidget* control = nullptr;
+    for (const NumberBinding& binding : numbers_)
+        if (binding.field == field)
+            control = binding.edit;
+    for (const FlagBinding& binding : flags_)
+        if (binding.field == field)
+            control = binding.box;
+    if (!control)
+        return false;
+    ensureWidgetVisible(control);
+    control->setFocus(Qt::OtherFocusReason);
+    return true;
+}

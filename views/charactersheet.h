@@ -33,6 +33,7 @@ public:
     QWidget* widget() override { return this; }
     // Fills the sheet from the character; only after this do edits count.
     void initialUpdate() override;
+    bool showField(const char* key) override;
 
     void setMessageSink(MessageSink sink) { message_ = std::move(sink); }
 

@@ -26,6 +26,34 @@ void CEditingDocument::resetHistory()
     // Clearing makes the stack clean, which announces the change of the
     // modified state through cleanChanged.
     stack_.clear();
+    savedVariables_.clear();
+}
+
+void CEditingDocument::trackVariableLists(std::initializer_list<const dVarList*> lists)
+{
+    savedVariables_.clear();
+    for (const dVarList* list : lists)
+        savedVariables_[list];
+    rememberSavedState();
+}
+
+void CEditingDocument::markSaved()
+{
+    stack_.setClean();
+    rememberSavedState();
+}
+
+void CEditingDocument::rememberSavedState()
+{
+    for (auto& [list, snapshot] : savedVariables_)
+        snapshot = VariableSnapshot(*list);
+    emit savedStateChanged();
+}
+
+bool CEditingDocument::isChangedSinceSaved(const dVarList& list, const dVar& var) const
+{
+    const auto found = savedVariables_.find(&list);
+    return found != savedVariables_.end() && found->second.isChanged(var);
 }
 
 void CEditingDocument::setCharacterField(dPers& pers, int field, uint32_t value)

@@ -11,10 +11,13 @@
 #include "dvar.h"
 #include "gamecatalogue.h"
 #include "variableedit.h"
+#include "variablesnapshot.h"
 
 #include <QObject>
 #include <QString>
 #include <QUndoStack>
+
+#include <map>
 
 class dPers;
 
@@ -70,6 +73,11 @@ public:
     void announceInserted(dVarList* list, dVar* var) { emit variableInserted(list, var); }
     void announceRemoved(dVarList* list, dVar* var) { emit variableRemoved(list, var); }
     int typingSession() const { return typingSession_; }
+
+    // Whether var differs from the state of its list when the save was last
+    // loaded or saved (a new variable, a new name, type or value). False for
+    // a list that is not tracked.
+    bool isChangedSinceSaved(const dVarList& list, const dVar& var) const;
     // A page's selection or editing state changed, and with it which of the
     // variable commands are available.
     void announceCommandState() { emit commandStateChanged(); }
@@ -88,13 +96,20 @@ signals:
     void commandStateChanged();
     // The modified state changed (the stack reached or left its clean state).
     void modifiedChanged(bool modified);
+    // The state the variables are compared with for isChangedSinceSaved is
+    // a new one (after a load or a save).
+    void savedStateChanged();
 
 protected:
     // Empties the stack and makes the present state the clean one: after a
-    // load, with no command left that points into the old model.
+    // load, with no command left that points into the old model. The lists
+    // tracked for isChangedSinceSaved are let go as well.
     void resetHistory();
+    // The variable lists of a newly loaded model, whose present state is the
+    // saved one.
+    void trackVariableLists(std::initializer_list<const dVarList*> lists);
     // The present state is the saved one.
-    void markSaved() { stack_.setClean(); }
+    void markSaved();
 
 private:
     // Runs an edit on var, keeps the state before and after, and pushes a
@@ -104,8 +119,11 @@ private:
     VarEditResult editVariable(dVarList& list, dVar& var, Edit edit, Describe describe);
     void pushInsertion(dVarList& list, dVar* detached, const QString& text);
 
+    void rememberSavedState();
+
     GameCatalogue catalogue_;
     QUndoStack stack_;
+    std::map<const dVarList*, VariableSnapshot> savedVariables_;
     // Raised whenever typing into a field ends, so that commands of different
     // typing sessions never merge.
     int typingSession_ = 0;

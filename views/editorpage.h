@@ -13,6 +13,9 @@ public:
     // Shows the page's part of the model. Called once after the pages of a
     // newly loaded save were built; building a page does not read the model.
     virtual void initialUpdate() = 0;
+    // Puts the focus on the control of a character field named by its key
+    // ("money", "skill3"); false when the page has no such control.
+    virtual bool showField(const char* /*key*/) { return false; }
 };
 
 // A page of the "Переменные" tab: one variable list.
@@ -29,4 +32,7 @@ public:
     // An in-place editor is open: what it holds becomes an edit when it
     // closes (or when Undo commits it first).
     virtual bool hasPendingEdit() const { return false; }
+    // Selects var's row and brings it into view; false when var is not on
+    // the page (or null).
+    virtual bool showVariable(const class dVar* /*var*/) { return false; }
 };

@@ -1,5 +1,6 @@
 #include "variablefilterbar.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,7 +9,7 @@
 #include <QLocale>
 
 CVariableFilterBar::CVariableFilterBar(QWidget* parent)
-    : QWidget(parent), m_edit(new QLineEdit(this)), m_count(new QLabel(this))
+    : QWidget(parent), m_edit(new QLineEdit(this)), m_changedOnly(new QCheckBox(this)), m_count(new QLabel(this))
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -16,9 +17,14 @@ CVariableFilterBar::CVariableFilterBar(QWidget* parent)
     m_edit->setClearButtonEnabled(true);
     m_edit->setAccessibleName(tr("Фильтр переменных"));
     m_edit->installEventFilter(this);
+    m_changedOnly->setText(tr("Только &изменённые"));
+    m_changedOnly->setToolTip(tr("Показать только переменные, изменённые после загрузки или сохранения "
+                                 "(они выделены жирным)"));
     layout->addWidget(m_edit, 1);
+    layout->addWidget(m_changedOnly);
     layout->addWidget(m_count);
     connect(m_edit, &QLineEdit::textChanged, this, &CVariableFilterBar::textChanged);
+    connect(m_changedOnly, &QCheckBox::toggled, this, &CVariableFilterBar::changedOnlyToggled);
 }
 
 QString CVariableFilterBar::text() const
@@ -29,6 +35,16 @@ QString CVariableFilterBar::text() const
 void CVariableFilterBar::setText(const QString& text)
 {
     m_edit->setText(text);
+}
+
+bool CVariableFilterBar::changedOnly() const
+{
+    return m_changedOnly->isChecked();
+}
+
+void CVariableFilterBar::setChangedOnly(bool on)
+{
+    m_changedOnly->setChecked(on);
 }
 
 void CVariableFilterBar::showCount(int shown, int total, bool filtering)

@@ -54,6 +54,8 @@ CVariableListPage::CVariableListPage(dVarList& variables, CEditingDocument& docu
       m_filterBar(new CVariableFilterBar(this))
 {
     connect(m_filterBar, &CVariableFilterBar::textChanged, this, &CVariableListPage::filterChanged);
+    connect(m_filterBar, &CVariableFilterBar::changedOnlyToggled, this, &CVariableListPage::changedOnlyChanged);
+    connect(&document, &CEditingDocument::savedStateChanged, this, &CVariableListPage::savedStateChanged);
     connect(&document, &CEditingDocument::variableChanged, this, &CVariableListPage::variableChanged);
     connect(&document, &CEditingDocument::variableInserted, this, &CVariableListPage::variableInserted);
     connect(&document, &CEditingDocument::variableRemoved, this, &CVariableListPage::variableRemoved);
@@ -148,7 +150,49 @@ int CVariableListPage::insertRow(int index, dVar* var)
     ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
     ctrl.SetItemText(item, typeColumn, typeText(var->kind));
     ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
+    markRow(item, var);
     return item;
+}
+
+void CVariableListPage::markRow(int item, const dVar* var)
+{
+    const bool changed = var && m_document.isChangedSinceSaved(m_list, *var);
+    if (changed == m_marked.contains(var))
+        return;
+    if (changed)
+        m_marked.insert(var);
+    else
+        m_marked.remove(var);
+    ReportItemInfo info;
+    info.mask = RVIM_STATE;
+    info.item = item;
+    info.state = changed ? uint32_t(RVIS_BOLD) : 0u;
+    GetReportCtrl().SetItem(info);
+}
+
+void CVariableListPage::showItemToo(int item)
+{
+    CReportCtrl& ctrl = GetReportCtrl();
+    QVector<bool> shown(ctrl.GetItemCount(), false);
+    for (int row = 0; row < ctrl.GetRowCount(); ++row)
+        shown[ctrl.GetItemFromRow(row)] = true;
+    shown[item] = true;
+    ctrl.SetShownItems([&shown](int i) { return shown.at(i); });
+    showCount();
+}
+
+void CVariableListPage::savedStateChanged()
+{
+    if (!m_initialised)
+        return;
+    CReportCtrl& ctrl = GetReportCtrl();
+    for (int item = 0; item < ctrl.GetItemCount(); ++item)
+        markRow(item, reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
+    // After a save nothing is changed any more: the rows of "changed only"
+    // go, as their marks did.
+    if (m_changedOnly)
+        refilter();
+    ctrl.viewport()->update();
 }
 
 int CVariableListPage::itemOf(const dVar* var) const
@@ -176,9 +220,15 @@ void CVariableListPage::variableChanged(dVarList* list, dVar* var)
     ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
     ctrl.SetItemText(item, typeColumn, typeText(var->kind));
     ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
-    // The row stays while the filter text stays, even when it no longer
-    // matches: a value being edited does not vanish under the user.
+    markRow(item, var);
+    // The row stays while the filter stays, even when it no longer matches
+    // (or the variable is back as it was): a value being edited does not
+    // vanish under the user.
     m_folded.remove(var);
+    // A variable changed elsewhere (a city page, an undo) joins the rows of
+    // "changed only" at once.
+    if (m_changedOnly && ctrl.GetRowFromItem(item) < 0 && passesFilter(var))
+        showItemToo(item);
 }
 
 void CVariableListPage::variableInserted(dVarList* list, dVar* var)
@@ -216,6 +266,7 @@ void CVariableListPage::variableRemoved(dVarList* list, dVar* var)
     const bool wasSelected = ctrl.GetFirstSelectedItem() == item;
     m_removedAt.insert(var, item);
     m_folded.remove(var);
+    m_marked.remove(var);
     ctrl.DeleteItem(item);
     if (wasSelected && ctrl.GetItemCount() > 0)
         ctrl.SelectItem(std::min(item, ctrl.GetItemCount() - 1), false);
@@ -229,6 +280,7 @@ void CVariableListPage::Fill()
         return;
     CReportCtrl& ctrl = GetReportCtrl();
     ctrl.DeleteAllItems();
+    m_marked.clear();
     ctrl.SetRedraw(false);
     for (uint32_t i = 0; i < m_list.count(); ++i)
         insertRow(int(i), m_list.at(i));
@@ -249,7 +301,7 @@ void CVariableListPage::SetFilterText(const QString& text)
 void CVariableListPage::applyFilter()
 {
     CReportCtrl& ctrl = GetReportCtrl();
-    if (m_filter.passesAll() && ctrl.GetRowCount() == ctrl.GetItemCount())
+    if (m_filter.passesAll() && !m_changedOnly && ctrl.GetRowCount() == ctrl.GetItemCount())
         return;
     ctrl.SetShownItems([this, &ctrl](int item) {
         return passesFilter(reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
@@ -258,7 +310,11 @@ void CVariableListPage::applyFilter()
 
 bool CVariableListPage::passesFilter(const dVar* var)
 {
-    if (m_filter.passesAll() || !var)
+    if (!var)
+        return true;
+    if (m_changedOnly && !m_marked.contains(var))
+        return false;
+    if (m_filter.passesAll())
         return true;
     auto folded = m_folded.find(var);
     if (folded == m_folded.end())
@@ -267,11 +323,46 @@ bool CVariableListPage::passesFilter(const dVar* var)
     return m_filter.matches(folded->name, folded->value);
 }
 
+void CVariableListPage::SetChangedOnly(bool on)
+{
+    m_filterBar->setChangedOnly(on);
+}
+
+void CVariableListPage::changedOnlyChanged(bool on)
+{
+    m_changedOnly = on;
+    if (m_initialised)
+        refilter();
+}
+
 void CVariableListPage::filterChanged(const QString& text)
 {
     m_filter.setText(text);
-    if (!m_initialised)
-        return;
+    if (m_initialised)
+        refilter();
+}
+
+bool CVariableListPage::ShowVariable(const dVar* var)
+{
+    if (!m_initialised || !var)
+        return false;
+    CReportCtrl& ctrl = GetReportCtrl();
+    const int item = itemOf(var);
+    if (item < 0)
+        return false;
+    if (ctrl.GetRowFromItem(item) < 0) {
+        SetChangedOnly(false);
+        SetFilterText(QString());
+    }
+    ctrl.SelectItem(item, false);
+    ctrl.SetFocusCell(ctrl.GetRowFromItem(item), ctrl.ColumnToPosition(valueColumn));
+    ctrl.EnsureVisible(item, true);
+    stateChanged();
+    return true;
+}
+
+void CVariableListPage::refilter()
+{
     // The selected variable stays selected when it still passes.
     CReportCtrl& ctrl = GetReportCtrl();
     const int selected = ctrl.GetFirstSelectedItem();
@@ -294,7 +385,8 @@ void CVariableListPage::filterChanged(const QString& text)
 void CVariableListPage::showCount()
 {
     if (m_initialised)
-        m_filterBar->showCount(GetReportCtrl().GetRowCount(), int(m_list.count()), !m_filter.passesAll());
+        m_filterBar->showCount(GetReportCtrl().GetRowCount(), int(m_list.count()),
+                               !m_filter.passesAll() || m_changedOnly);
 }
 
 void CVariableListPage::layoutFilterBar()

@@ -10,6 +10,7 @@
 #include "variablefilter.h"
 
 #include <QHash>
+#include <QSet>
 
 class CEditingDocument;
 class dVar;
@@ -33,12 +34,21 @@ public:
     void runCommand(Command command) override;
     void commitEdit() override;
     bool hasPendingEdit() const override { return m_editing; }
+    bool showVariable(const dVar* var) override { return ShowVariable(var); }
 
     // Rebuilds the rows from the list: the variables the filter lets pass.
     void Fill();
     // The filter box above the rows; its text survives a refill.
     CVariableFilterBar& FilterBar() const { return *m_filterBar; }
     void SetFilterText(const QString& text);
+    // Shows only the variables changed since the save was loaded or last
+    // saved (they are bold whether or not this is on).
+    void SetChangedOnly(bool on);
+    // Selects var's row and brings it into view, clearing the filter when it
+    // hides the row; false when var is not in this page's list.
+    bool ShowVariable(const dVar* var);
+    // Whether var's row is marked as changed since the last load or save.
+    bool IsMarkedChanged(const dVar* var) const { return m_marked.contains(var); }
     void Add();
     void Delete();
     void Find();
@@ -72,6 +82,16 @@ private:
     void variableRemoved(dVarList* list, dVar* var);
     void stateChanged();
     void filterChanged(const QString& text);
+    void changedOnlyChanged(bool on);
+    // Applies the filter again, keeping the selected variable selected when
+    // it still passes.
+    void refilter();
+    // Marks item (showing var) bold when var changed since the last load or
+    // save, and unmarks it otherwise.
+    void markRow(int item, const dVar* var);
+    void savedStateChanged();
+    // Gives item a row while the rows shown keep theirs.
+    void showItemToo(int item);
     void applyFilter();
     bool passesFilter(const dVar* var);
     void showCount();
@@ -95,6 +115,9 @@ private:
     QHash<const dVar*, int> m_removedAt;
     CVariableFilterBar* m_filterBar;
     VariableFilter m_filter;
+    bool m_changedOnly = false;
+    // The variables whose rows are bold now.
+    QSet<const dVar*> m_marked;
     // Each variable's name and value text in the form the filter compares,
     // made once per variable and renewed when it changes.
     struct FoldedTexts {

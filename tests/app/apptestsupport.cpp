@@ -89,6 +89,12 @@ void FakePage::initialUpdate()
     log.events.push_back("init " + name);
 }
 
+bool FakePage::showField(const char* key)
+{
+    log.events.push_back("field " + name + ":" + key);
+    return true;
+}
+
 FakeLocationPage::FakeLocationPage(PageLog& l, std::string n, QWidget* parent)
     : QWidget(parent), log(l), name(std::move(n))
 {
@@ -129,6 +135,14 @@ bool FakeVariablesPage::isCommandEnabled(Command command) const
 void FakeVariablesPage::runCommand(Command command)
 {
     log.events.push_back("run " + name + " " + std::to_string(int(command)));
+}
+
+bool FakeVariablesPage::showVariable(const dVar* var)
+{
+    if (!var)
+        return false;
+    log.events.push_back("show " + name + ":" + gameToQt(var->name).toStdString());
+    return true;
 }
 
 CPageFactory FakePages::factory()

@@ -57,6 +57,8 @@ public:
     ~FakePage() override;
     QWidget* widget() override { return this; }
     void initialUpdate() override;
+    // Logs "field <name>:<key>".
+    bool showField(const char* key) override;
     PageLog& log;
     std::string name;
 };
@@ -79,6 +81,8 @@ public:
     void initialUpdate() override;
     bool isCommandEnabled(Command command) const override;
     void runCommand(Command command) override;
+    // Logs "show <name>:<variable>" for a variable (then true).
+    bool showVariable(const dVar* var) override;
     PageLog& log;
     std::string name;
     CEditingDocument& document;

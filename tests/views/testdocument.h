@@ -11,4 +11,5 @@ public:
     int commands() { return undoStack().count(); }
     using CEditingDocument::markSaved;
     using CEditingDocument::resetHistory;
+    using CEditingDocument::trackVariableLists;
 };

@@ -97,6 +97,7 @@ struct PageFixture {
         save = load(path);
         if (!save)
             return;
+        host.trackVariableLists({&save->localVars, &save->globalVars});
         page = std::make_unique<CVariableListPage>(save->globalVars, host);
         page->SetUi(&ui);
         page->resize(800, 400);
@@ -209,6 +210,9 @@ private slots:
     void filterByNameOrValueWithCount();
     void filterWorksWithSortEditAddDelete();
     void filterOnAHundredThousandVariables();
+    void changesSinceSavedAreMarked();
+    void changedOnlyShowsJustTheChangedRows();
+    void showVariableBringsAHiddenRowBack();
 };
 
 void VariablesPageTest::fillsThreeColumnsInListOrder()
@@ -856,6 +860,85 @@ void VariablesPageTest::filterOnAHundredThousandVariables()
     f.page->SetFilterText(QString(5000, QLatin1Char('*')) + QStringLiteral("?"));
     QCOMPARE(f.ctrl->GetRowCount(), 100000);
     qInfo("8 keystrokes over 100,000 variables: %lld ms", typing);
+}
+
+void VariablesPageTest::changesSinceSavedAreMarked()
+{
+    PageFixture f({number("a", 1), number("b", 2), text("c", "слово")});
+    auto marked = [&f] {
+        QStringList out;
+        for (const char* name : {"a", "b", "b2", "c", "new_variable_0001"})
+            if (f.var(name) && f.page->IsMarkedChanged(f.var(name)))
+                out << name;
+        return out;
+    };
+    QCOMPARE(marked(), QStringList());
+    f.edit("a", 2, "5");
+    f.edit("b", 0, "b2");
+    f.edit("c", 1, kNumber);
+    f.page->runCommand(CVariablesPage::addVariable);
+    QCOMPARE(marked(), QStringList({"a", "b2", "c", "new_variable_0001"}));
+    // The mark is the font of the row.
+    ReportItemInfo info;
+    info.item = f.ctrl->GetItemFromRow(f.rowOf("a"));
+    QVERIFY(f.ctrl->GetItem(info));
+    QVERIFY(info.state & RVIS_BOLD);
+    // Undone edits and a value set back as it was are no change.
+    f.host.undo();  // the new variable
+    f.host.undo();  // the type of c
+    f.edit("a", 2, "1");
+    QCOMPARE(marked(), QStringList({"b2"}));
+    info.item = f.ctrl->GetItemFromRow(f.rowOf("a"));
+    QVERIFY(f.ctrl->GetItem(info));
+    QVERIFY(!(info.state & RVIS_BOLD));
+    // A save clears the marks; an undo after it is a change again.
+    f.host.markSaved();
+    QCOMPARE(marked(), QStringList());
+    f.host.undo();  // a back to 5
+    QCOMPARE(marked(), QStringList({"a"}));
+}
+
+void VariablesPageTest::changedOnlyShowsJustTheChangedRows()
+{
+    PageFixture f({number("q_a", 1), number("q_b", 2), number("other", 3), number("q_c", 4)});
+    f.edit("q_a", 2, "10");
+    f.edit("other", 2, "30");
+    f.page->SetChangedOnly(true);
+    QCOMPARE(f.names(), QStringList({"other", "q_a"}));
+    QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("2 из 4"));
+    // With text as well, a row must pass both.
+    f.page->SetFilterText("q_");
+    QCOMPARE(f.names(), QStringList({"q_a"}));
+    // A variable changed elsewhere joins at once when it passes the text.
+    f.host.setVariableValue(f.save->globalVars, *f.var("q_c"), "44");
+    f.host.setVariableValue(f.save->globalVars, *f.var("q_b"), "2");  // no change
+    QCOMPARE(f.names(), QStringList({"q_a", "q_c"}));
+    // A new variable shows though it passes neither.
+    f.page->runCommand(CVariablesPage::addVariable);
+    QVERIFY(f.names().contains("new_variable_0001"));
+    // After a save nothing is changed: no row is left.
+    f.host.markSaved();
+    QCOMPARE(f.ctrl->GetRowCount(), 0);
+    QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("0 из 5"));
+    f.page->SetChangedOnly(false);
+    f.page->SetFilterText(QString());
+    QCOMPARE(f.ctrl->GetRowCount(), 5);
+}
+
+void VariablesPageTest::showVariableBringsAHiddenRowBack()
+{
+    PageFixture f({number("q_a", 1), number("other", 3)});
+    f.page->SetFilterText("q_");
+    QVERIFY(f.page->ShowVariable(f.var("other")));
+    QCOMPARE(f.page->FilterBar().text(), QString());
+    const int item = f.ctrl->GetFirstSelectedItem();
+    QCOMPARE(f.ctrl->GetItemText(item, 0), QStringLiteral("other"));
+    QVERIFY(f.ctrl->GetRowFromItem(item) >= 0);
+    // A shown row keeps the filter.
+    f.page->SetFilterText("q_");
+    QVERIFY(f.page->ShowVariable(f.var("q_a")));
+    QCOMPARE(f.page->FilterBar().text(), QStringLiteral("q_"));
+    QVERIFY(!f.page->ShowVariable(f.save->localVars.at(0)));
 }
 
 QTEST_MAIN(VariablesPageTest)
