@@ -8,7 +8,9 @@ const rString& none()
 }
 } // namespace
 
-GameCatalogue::GameCatalogue() : settings_(std::make_shared<const rIniFile>()) {}
+GameCatalogue::GameCatalogue() : settings_(std::make_shared<const rIniFile>())
+{
+}
 
 GameCatalogue::GameCatalogue(std::unique_ptr<rIniFile> settings)
     : settings_(settings ? std::shared_ptr<const rIniFile>(std::move(settings)) : std::make_shared<const rIniFile>())

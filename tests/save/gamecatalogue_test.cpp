@@ -34,7 +34,8 @@ TEST(GameCatalogue, ReadsHumansLocationsAndCities)
     ASSERT_NE(catalogue.cities(), nullptr);
     ASSERT_EQ(catalogue.cities()->count(), 1u);
 
-    for (const GameCatalogue& empty : {GameCatalogue(), GameCatalogue::fromFile(rPath(dir.file("missing.ini").c_str()))}) {
+    for (const GameCatalogue& empty :
+         {GameCatalogue(), GameCatalogue::fromFile(rPath(dir.file("missing.ini").c_str()))}) {
         EXPECT_TRUE(empty.humanName("hero").isEmpty());
         EXPECT_TRUE(empty.locationName("aryaneast").isEmpty());
         EXPECT_EQ(empty.cities(), nullptr);
