@@ -1,6 +1,8 @@
 #pragma once
-// The application settings file: INI sections of key=value entries, read once
-// (in code page 1251 or 866) and then only looked up by section and key.
+// A settings file: INI sections of key=value entries, read at once (in code
+// page 1251 or 866) and then only looked up by section and key. Nothing here
+// keeps one for the whole program: a program reads its file and passes what
+// it needs on.
 #include "rcollection.h"
 #include "rstring.h"
 
