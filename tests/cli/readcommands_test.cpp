@@ -72,6 +72,20 @@ TEST_F(ReadCommands, DumpDescribesTheModel)
     EXPECT_EQ(json["localVars"].toArray().size(), qsizetype(model->localVars.count()));
 }
 
+// Scripts read these keys: they are part of the tool's interface, whatever
+// table the tool builds them from.
+TEST_F(ReadCommands, DumpNamesCharacterFieldsByFixedKeys)
+{
+    const RunResult r = runTool({"dump", q(save)});
+    ASSERT_EQ(r.exitCode, 0);
+    const QJsonObject hero = QJsonDocument::fromJson(r.out.toUtf8())["characters"][0].toObject();
+    EXPECT_EQ(hero.keys(), (QStringList{"abilities", "abilityPoints", "attributes", "effective", "experience", "id",
+                                        "level", "money", "name", "nextLevelExperience", "skillMarks", "skillPoints",
+                                        "skills", "traits"}));
+    EXPECT_EQ(hero["attributes"].toObject().keys(),
+              (QStringList{"agility", "health", "impressiveness", "intelligence", "perception", "strength"}));
+}
+
 TEST_F(ReadCommands, DumpShowsStoredNumbersSignedAndEffectiveValuesUnsigned)
 {
     ASSERT_EQ(runTool({"pers", q(save), "Артём", "strength", "4294967295"}).exitCode, 0);
