@@ -4,6 +4,8 @@
 #    or report/;
 #  - foundation/ includes only its own headers (and system ones), compiles
 #    only its own files and names no text of the string table above it;
+#  - only the reader, the writer, the save procedure and the comparison of
+#    carried data see the source file's layout (savelayout.h);
 #  - no layer below app/ keeps a settings object of the whole program.
 cmake_minimum_required(VERSION 3.22)
 if(NOT SOURCE_DIR)
@@ -107,6 +109,19 @@ file(READ ${SOURCE_DIR}/foundation/CMakeLists.txt _foundation_cmake)
 if(_foundation_cmake MATCHES "PROJECT_SOURCE_DIR|CMAKE_SOURCE_DIR|\\.\\./")
   fault("foundation/CMakeLists.txt compiles files from outside foundation/")
 endif()
+
+# The source file's layout is the reader's and the writer's own business.
+set(_layout_users save/dsave.cpp save/saveread.cpp save/savewrite.cpp save/savefile.cpp save/carriedcompare.cpp)
+foreach(folder IN ITEMS foundation save appcore cli report views app fuzz bench tools)
+  sources_of(${folder} _files)
+  foreach(_file IN LISTS _files)
+    file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})
+    quoted_includes(${_file} _includes)
+    if("savelayout.h" IN_LIST _includes AND NOT _rel IN_LIST _layout_users)
+      fault("${_rel} includes savelayout.h; only the reader, the writer, the save procedure and the comparison of carried data use the file layout")
+    endif()
+  endforeach()
+endforeach()
 
 # Settings are read once by a program and passed down.
 foreach(folder IN ITEMS foundation save appcore cli report views)
