@@ -68,7 +68,7 @@ CCompareWindow::CCompareWindow(CVeskSaveEditorDoc& document, std::unique_ptr<dSa
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
         proxy_->setFilterRegularExpression(wildcardPattern(text));
-        view_->expandAll();
+        expandAreas();
         showSummary();
     });
 
@@ -132,8 +132,9 @@ void CCompareWindow::refresh()
     const QString currentPlace = current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
     std::vector<SaveDifference> all = compareModels(*other_, *open);
     all.insert(all.end(), carried_.begin(), carried_.end());
-    model_->setDifferences(std::move(all));
-    view_->expandAll();
+    if (!model_->setDifferences(std::move(all)))
+        return;
+    expandAreas();
     if (!currentPlace.isEmpty()) {
         const QModelIndexList found = proxy_->match(proxy_->index(0, 0), Qt::DisplayRole, currentPlace, 1,
                                                     Qt::MatchExactly | Qt::MatchRecursive);
@@ -141,6 +142,13 @@ void CCompareWindow::refresh()
             view_->setCurrentIndex(found.first());
     }
     showSummary();
+}
+
+void CCompareWindow::expandAreas()
+{
+    // The areas only: expandAll would walk every difference as well.
+    for (int row = 0; row < proxy_->rowCount(); ++row)
+        view_->expand(proxy_->index(row, 0));
 }
 
 void CCompareWindow::modelReplaced()

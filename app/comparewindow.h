@@ -54,6 +54,7 @@ protected:
 private:
     void retranslate();
     void showSummary();
+    void expandAreas();
     void activated(const QModelIndex& index);
     void modelReplaced();
 

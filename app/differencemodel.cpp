@@ -5,6 +5,8 @@
 
 #include <QFont>
 
+#include <algorithm>
+
 namespace {
 // Rows of the areas carry 0 as their internal id; a difference's row carries
 // its area's row + 1, so that its parent is found without a search.
@@ -75,10 +77,26 @@ QString CDifferenceModel::areaTitle(DiffArea area)
     return {};
 }
 
-void CDifferenceModel::setDifferences(std::vector<SaveDifference> differences)
+namespace {
+bool sameValue(const DiffValue& a, const DiffValue& b)
 {
+    return a.present == b.present && a.number == b.number && a.value == b.value && a.text == b.text;
+}
+
+bool sameDifference(const SaveDifference& a, const SaveDifference& b)
+{
+    return a.area == b.area && a.kind == b.kind && a.subject == b.subject && a.field == b.field
+        && a.characterName == b.characterName && sameValue(a.before, b.before) && sameValue(a.after, b.after);
+}
+} // namespace
+
+bool CDifferenceModel::setDifferences(std::vector<SaveDifference> differences)
+{
+    if (std::equal(differences.begin(), differences.end(), differences_.begin(), differences_.end(), sameDifference))
+        return false;
     beginResetModel();
     differences_ = std::move(differences);
+    filterTexts_.assign(differences_.size(), QString());
     groups_.clear();
     for (int i = 0; i < int(differences_.size()); ++i) {
         const DiffArea area = differences_[size_t(i)].area;
@@ -87,6 +105,7 @@ void CDifferenceModel::setDifferences(std::vector<SaveDifference> differences)
         ++groups_.back().count;
     }
     endResetModel();
+    return true;
 }
 
 void CDifferenceModel::setSideTitles(const QString& first, const QString& second)
@@ -148,10 +167,14 @@ QVariant CDifferenceModel::data(const QModelIndex& index, int role) const
     if (role == differenceRole)
         return at;
     if (role == filterTextRole) {
-        QStringList all;
-        for (int column = 0; column < kColumns; ++column)
-            all << differenceData(difference, column).toString();
-        return all.join(QLatin1Char(' '));
+        QString& text = filterTexts_[size_t(at)];
+        if (text.isNull()) {
+            QStringList all;
+            for (int column = 0; column < kColumns; ++column)
+                all << differenceData(difference, column).toString();
+            text = all.join(QLatin1Char(' '));
+        }
+        return text;
     }
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return differenceData(difference, index.column());

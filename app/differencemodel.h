@@ -25,8 +25,9 @@ public:
     explicit CDifferenceModel(QObject* parent = nullptr);
 
     // The differences, grouped in their order by area (as the comparison
-    // gives them).
-    void setDifferences(std::vector<SaveDifference> differences);
+    // gives them). False, and nothing announced, when they are the ones
+    // shown already.
+    bool setDifferences(std::vector<SaveDifference> differences);
     const std::vector<SaveDifference>& differences() const { return differences_; }
     // The titles of the two value columns.
     void setSideTitles(const QString& first, const QString& second);
@@ -51,6 +52,8 @@ private:
 
     std::vector<SaveDifference> differences_;
     std::vector<Group> groups_;
+    // The text the filter looks in, made for each difference when first asked.
+    mutable std::vector<QString> filterTexts_;
     QString firstTitle_;
     QString secondTitle_;
 };

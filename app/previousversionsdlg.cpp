@@ -3,6 +3,7 @@
 #include "backuphistory.h"
 #include "dsave.h"
 #include "gametext.h"
+#include "language.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -35,6 +36,18 @@ QString localTime(const std::string& stamp)
 }
 } // namespace
 
+QString CPreviousVersionsDlg::sizeText(uint64_t bytes)
+{
+    const QLocale locale = interfaceLocale();
+    if (bytes < 1024)
+        return tr("%1 Б").arg(locale.toString(qulonglong(bytes)));
+    if (bytes < 1024 * 1024)
+        return tr("%1 КБ").arg(locale.toString(double(bytes) / 1024, 'f', 1));
+    if (bytes < 1024ull * 1024 * 1024)
+        return tr("%1 МБ").arg(locale.toString(double(bytes) / (1024 * 1024), 'f', 1));
+    return tr("%1 ГБ").arg(locale.toString(double(bytes) / (1024 * 1024 * 1024), 'f', 1));
+}
+
 CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(tr("Предыдущие версии"));
@@ -51,14 +64,10 @@ CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* par
 
     auto* buttons = new QDialogButtonBox(this);
     restore_ = buttons->addButton(tr("&Восстановить"), QDialogButtonBox::AcceptRole);
+    compareButton_ = buttons->addButton(tr("&Сравнить с открытым"), QDialogButtonBox::ActionRole);
     buttons->addButton(tr("&Закрыть"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-        const QTreeWidgetItem* item = list_->currentItem();
-        if (!item || item->data(0, kDamagedRole).toBool())
-            return;
-        chosen_ = item->data(0, kPathRole).toString();
-        accept();
-    });
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { choose(false); });
+    connect(compareButton_, &QPushButton::clicked, this, [this] { choose(true); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(list_, &QTreeWidget::currentItemChanged, this, &CPreviousVersionsDlg::updateButtons);
     connect(list_, &QTreeWidget::itemActivated, restore_, &QPushButton::click);
@@ -81,7 +90,7 @@ void CPreviousVersionsDlg::fill(const QString& savePath)
         auto* item = new QTreeWidgetItem(list_);
         item->setText(timeColumn, localTime(entry.stamp));
         item->setText(titleColumn, header ? gameToQt(header->headerText) : QString());
-        item->setText(sizeColumn, QLocale().formattedDataSize(qint64(entry.size)));
+        item->setText(sizeColumn, sizeText(entry.size));
         QStringList notes;
         if (entry.first)
             notes << tr("первая версия");
@@ -107,5 +116,17 @@ void CPreviousVersionsDlg::fill(const QString& savePath)
 void CPreviousVersionsDlg::updateButtons()
 {
     const QTreeWidgetItem* item = list_->currentItem();
-    restore_->setEnabled(item && !item->data(0, kDamagedRole).toBool());
+    const bool usable = item && !item->data(0, kDamagedRole).toBool();
+    restore_->setEnabled(usable);
+    compareButton_->setEnabled(usable);
+}
+
+void CPreviousVersionsDlg::choose(bool compare)
+{
+    const QTreeWidgetItem* item = list_->currentItem();
+    if (!item || item->data(0, kDamagedRole).toBool())
+        return;
+    chosen_ = item->data(0, kPathRole).toString();
+    compare_ = compare;
+    accept();
 }

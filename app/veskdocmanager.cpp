@@ -56,7 +56,9 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
     };
     chooseVersion = [this] {
         CPreviousVersionsDlg dialog(document_.pathName(), dialogParent_);
-        return dialog.exec() == QDialog::Accepted ? dialog.chosenPath() : QString();
+        if (dialog.exec() != QDialog::Accepted)
+            return VersionChoice{};
+        return VersionChoice{dialog.chosenPath(), dialog.compareChosen()};
     };
     askToDiscard = [this](const QString& question) {
         return showMessageBox(dialogParent_, QMessageBox::Question, appString(57344), question,
@@ -87,9 +89,14 @@ void CVeskDocManager::OnPreviousVersions()
 {
     if (!document_.hasSave())
         return;
-    const QString version = chooseVersion();
+    const VersionChoice choice = chooseVersion();
+    const QString& version = choice.path;
     if (version.isEmpty())
         return;
+    if (choice.compare) {
+        compareWith(version);
+        return;
+    }
     document_.commitPendingEdits();
     if (document_.IsModified()
         && !askToDiscard(tr("Несохранённые правки пропадут. Вернуть выбранную версию?")))

@@ -50,7 +50,8 @@ public:
     // document's question whether to write over the other version.
     void OnChangedOnDisk();
     // File > Previous versions…: the backup history of the open save; a
-    // chosen version is written back (edits are lost only after a question).
+    // chosen version is written back (edits are lost only after a question)
+    // or compared with the open save.
     void OnPreviousVersions();
     // File > Compare with…: another save chosen in the load dialog (or any
     // file through it) against the open save, in the compare window.
@@ -68,8 +69,13 @@ public:
     std::function<bool(QString& fileName)> promptFileName;
     // Whether to read the changed save again (hasEdits: the edits would go).
     std::function<bool(const QString& question, bool hasEdits)> askToReload;
-    // The version to restore from the history dialog; empty for none.
-    std::function<QString()> chooseVersion;
+    // The version chosen in the history dialog (an empty path for none), to
+    // restore or to compare with the open save.
+    struct VersionChoice {
+        QString path;
+        bool compare = false;
+    };
+    std::function<VersionChoice()> chooseVersion;
     // Whether to give up unsaved edits for a restored version.
     std::function<bool(const QString& question)> askToDiscard;
 

@@ -88,6 +88,12 @@ bool applyLanguage(Language language)
     return true;
 }
 
+QLocale interfaceLocale()
+{
+    return currentLanguage() == Language::Russian ? QLocale(QLocale::Russian, QLocale::Russia)
+                                                  : QLocale(QLocale::English, QLocale::UnitedStates);
+}
+
 Language currentLanguage()
 {
     return g_current;

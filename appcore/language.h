@@ -3,6 +3,7 @@
 // Russian; English comes from a translation compiled into the programs.
 // Qt's own dialogs and buttons follow through qtbase's translation when the
 // system has it.
+#include <QLocale>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,10 @@ void storeLanguage(Language language);
 bool applyLanguage(Language language);
 // The language applied last (Russian before any).
 Language currentLanguage();
+// How numbers and sizes are written in the current language ("4 512" and
+// "113,6 КБ" in Russian, "4,512" and "113.6 KiB" in English), whatever the
+// system's locale.
+QLocale interfaceLocale();
 
 // Where applyLanguage reads the program's translation; tests point it at a
 // missing or damaged file.

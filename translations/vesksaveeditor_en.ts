@@ -419,6 +419,26 @@
         <source>История пуста: версии появляются при сохранении.</source>
         <translation>The history is empty: versions appear when saving.</translation>
     </message>
+    <message>
+        <source>&amp;Сравнить с открытым</source>
+        <translation>Co&amp;mpare with the open save</translation>
+    </message>
+    <message>
+        <source>%1 Б</source>
+        <translation>%1 B</translation>
+    </message>
+    <message>
+        <source>%1 КБ</source>
+        <translation>%1 KiB</translation>
+    </message>
+    <message>
+        <source>%1 МБ</source>
+        <translation>%1 MiB</translation>
+    </message>
+    <message>
+        <source>%1 ГБ</source>
+        <translation>%1 GiB</translation>
+    </message>
 </context>
 <context>
     <name>CVariableFilterBar</name>

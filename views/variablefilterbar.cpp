@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include "language.h"
+
 #include <QLocale>
 
 CVariableFilterBar::CVariableFilterBar(QWidget* parent)
@@ -49,9 +51,9 @@ void CVariableFilterBar::setChangedOnly(bool on)
 
 void CVariableFilterBar::showCount(int shown, int total, bool filtering)
 {
-    const QLocale russian(QLocale::Russian);
-    m_count->setText(filtering ? tr("%1 из %2").arg(russian.toString(shown), russian.toString(total))
-                               : russian.toString(total));
+    const QLocale locale = interfaceLocale();
+    m_count->setText(filtering ? tr("%1 из %2").arg(locale.toString(shown), locale.toString(total))
+                               : locale.toString(total));
 }
 
 bool CVariableFilterBar::eventFilter(QObject* watched, QEvent* event)

@@ -147,6 +147,8 @@ int CVariableListPage::insertRow(int index, dVar* var)
     info.item = index;
     info.data = quintptr(var);
     const int item = ctrl.InsertItem(info);
+    if (item >= 0)
+        m_folded.insert(m_folded.begin() + std::min<size_t>(size_t(item), m_folded.size()), FoldedTexts{});
     ctrl.SetItemText(item, nameColumn, gameToQt(var->name));
     ctrl.SetItemText(item, typeColumn, typeText(var->kind));
     ctrl.SetItemText(item, valueColumn, gameToQt(var->valueText));
@@ -188,6 +190,7 @@ void CVariableListPage::savedStateChanged()
     CReportCtrl& ctrl = GetReportCtrl();
     for (int item = 0; item < ctrl.GetItemCount(); ++item)
         markRow(item, reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
+    m_canNarrow = false;
     // After a save nothing is changed any more: the rows of "changed only"
     // go, as their marks did.
     if (m_changedOnly)
@@ -223,11 +226,13 @@ void CVariableListPage::variableChanged(dVarList* list, dVar* var)
     markRow(item, var);
     // The row stays while the filter stays, even when it no longer matches
     // (or the variable is back as it was): a value being edited does not
-    // vanish under the user.
-    m_folded.remove(var);
+    // vanish under the user. A hidden row may pass now: the next keystroke
+    // looks at every row.
+    m_folded[size_t(item)].ready = false;
+    m_canNarrow = false;
     // A variable changed elsewhere (a city page, an undo) joins the rows of
     // "changed only" at once.
-    if (m_changedOnly && ctrl.GetRowFromItem(item) < 0 && passesFilter(var))
+    if (m_changedOnly && ctrl.GetRowFromItem(item) < 0 && passesFilter(item, var))
         showItemToo(item);
 }
 
@@ -236,7 +241,6 @@ void CVariableListPage::variableInserted(dVarList* list, dVar* var)
     if (list != &m_list || !m_initialised || itemOf(var) >= 0)
         return;
     // A new variable always gets its row, whatever the filter says.
-    m_folded.remove(var);
     CReportCtrl& ctrl = GetReportCtrl();
     const int selected = ctrl.GetFirstSelectedItem();
     int index = selected >= 0 ? selected + 1 : 0;
@@ -265,7 +269,7 @@ void CVariableListPage::variableRemoved(dVarList* list, dVar* var)
     CReportCtrl& ctrl = GetReportCtrl();
     const bool wasSelected = ctrl.GetFirstSelectedItem() == item;
     m_removedAt.insert(var, item);
-    m_folded.remove(var);
+    m_folded.erase(m_folded.begin() + item);
     m_marked.remove(var);
     ctrl.DeleteItem(item);
     if (wasSelected && ctrl.GetItemCount() > 0)
@@ -281,6 +285,9 @@ void CVariableListPage::Fill()
     CReportCtrl& ctrl = GetReportCtrl();
     ctrl.DeleteAllItems();
     m_marked.clear();
+    m_folded.clear();
+    m_folded.reserve(m_list.count());
+    m_canNarrow = false;
     ctrl.SetRedraw(false);
     for (uint32_t i = 0; i < m_list.count(); ++i)
         insertRow(int(i), m_list.at(i));
@@ -301,14 +308,27 @@ void CVariableListPage::SetFilterText(const QString& text)
 void CVariableListPage::applyFilter()
 {
     CReportCtrl& ctrl = GetReportCtrl();
+    const bool narrowing = m_canNarrow && m_appliedChangedOnly == m_changedOnly
+                           && m_filter.text().startsWith(m_appliedText);
+    m_appliedText = m_filter.text();
+    m_appliedChangedOnly = m_changedOnly;
+    m_canNarrow = true;
     if (m_filter.passesAll() && !m_changedOnly && ctrl.GetRowCount() == ctrl.GetItemCount())
         return;
-    ctrl.SetShownItems([this, &ctrl](int item) {
-        return passesFilter(reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
-    });
+    auto passes = [this, &ctrl](int item) {
+        return passesFilter(item, reinterpret_cast<const dVar*>(ctrl.GetItemData(item)));
+    };
+    if (!narrowing) {
+        ctrl.SetShownItems(passes);
+        return;
+    }
+    std::vector<char> shown(size_t(ctrl.GetItemCount()), 0);
+    for (int row = 0; row < ctrl.GetRowCount(); ++row)
+        shown[size_t(ctrl.GetItemFromRow(row))] = 1;
+    ctrl.SetShownItems([&shown, &passes](int item) { return shown[size_t(item)] && passes(item); });
 }
 
-bool CVariableListPage::passesFilter(const dVar* var)
+bool CVariableListPage::passesFilter(int item, const dVar* var)
 {
     if (!var)
         return true;
@@ -316,11 +336,10 @@ bool CVariableListPage::passesFilter(const dVar* var)
         return false;
     if (m_filter.passesAll())
         return true;
-    auto folded = m_folded.find(var);
-    if (folded == m_folded.end())
-        folded = m_folded.insert(var, {VariableFilter::folded(gameToQt(var->name)),
-                                       VariableFilter::folded(gameToQt(var->valueText))});
-    return m_filter.matches(folded->name, folded->value);
+    FoldedTexts& folded = m_folded[size_t(item)];
+    if (!folded.ready)
+        folded = {VariableFilter::folded(gameToQt(var->name)), VariableFilter::folded(gameToQt(var->valueText)), true};
+    return m_filter.matches(folded.name, folded.value);
 }
 
 void CVariableListPage::SetChangedOnly(bool on)

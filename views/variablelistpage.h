@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <vector>
+
 class CEditingDocument;
 class dVar;
 class dVarList;
@@ -93,7 +95,7 @@ private:
     // Gives item a row while the rows shown keep theirs.
     void showItemToo(int item);
     void applyFilter();
-    bool passesFilter(const dVar* var);
+    bool passesFilter(int item, const dVar* var);
     void showCount();
     void layoutFilterBar();
     // Converts typed text for the model; false (after telling the user) when
@@ -118,11 +120,19 @@ private:
     bool m_changedOnly = false;
     // The variables whose rows are bold now.
     QSet<const dVar*> m_marked;
-    // Each variable's name and value text in the form the filter compares,
-    // made once per variable and renewed when it changes.
+    // Each item's name and value text in the form the filter compares, by
+    // item index: made when the filter first needs them and again after the
+    // variable changed. Kept in step with the control's items.
     struct FoldedTexts {
         QString name;
         QString value;
+        bool ready = false;
     };
-    QHash<const dVar*, FoldedTexts> m_folded;
+    std::vector<FoldedTexts> m_folded;
+    // The filter as last applied: a text that only grows from it can only
+    // hide rows, so that the next keystroke looks at the rows shown alone.
+    QString m_appliedText;
+    bool m_appliedChangedOnly = false;
+    // False after a change that may let a hidden row pass.
+    bool m_canNarrow = false;
 };

@@ -133,6 +133,23 @@ void benchFilter(int rows)
                 ours += filter.matches(foldedNames[size_t(i)], foldedValues[size_t(i)]);
         }
     };
+    // As the page types on: a text that only grows looks at the rows that
+    // passed the keystroke before.
+    int narrowed = 0;
+    auto ourNarrowingKeystrokes = [&](const QString& text) {
+        std::vector<int> passed(static_cast<size_t>(rows));
+        for (int i = 0; i < rows; ++i)
+            passed[size_t(i)] = i;
+        for (int k = 1; k <= text.size(); ++k) {
+            const VariableFilter filter(text.left(k));
+            std::vector<int> next;
+            for (int i : passed)
+                if (filter.matches(foldedNames[size_t(i)], foldedValues[size_t(i)]))
+                    next.push_back(i);
+            passed.swap(next);
+        }
+        narrowed = int(passed.size());
+    };
     auto proxyKeystrokes = [&](const QString& text) {
         for (int k = 1; k <= text.size(); ++k) {
             proxy.setFilterWildcard(QLatin1Char('*') + text.left(k) + QLatin1Char('*'));
@@ -142,10 +159,15 @@ void benchFilter(int rows)
     const int keys = int(typed.size() + typed2.size());
     const double oursTime = best(3, [&] { ourKeystrokes(typed); ourKeystrokes(typed2); }) / keys;
     const double proxyTime = best(3, [&] { proxyKeystrokes(typed); proxyKeystrokes(typed2); }) / keys;
+    const double narrowingTime =
+        best(3, [&] { ourNarrowingKeystrokes(typed); ourNarrowingKeystrokes(typed2); }) / keys;
     std::printf("filter, %d rows, per keystroke (matching only):\n", rows);
     std::printf("  VariableFilter:        %8.3f ms  (%d rows pass at the end)\n", oursTime * 1000, ours);
     std::printf("  QSortFilterProxyModel: %8.3f ms  (%d rows pass at the end)\n", proxyTime * 1000, theirs);
+    std::printf("  VariableFilter typing on (rows that passed the key before): %8.3f ms  (%d rows pass)\n",
+                narrowingTime * 1000, narrowed);
     std::printf("  ratio ours/proxy:      %8.2f   (a frame is 16.7 ms)\n", oursTime / proxyTime);
+    std::printf("  ratio typing on/proxy: %8.2f\n", narrowingTime / proxyTime);
 }
 
 } // namespace

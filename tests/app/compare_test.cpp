@@ -1,6 +1,7 @@
 // The compare window: File > Compare with… and Compare with backup list what
 // differs from the open save, grouped and filterable, follow the open save's
 // edits, and take the user to the page and row of a difference.
+#include "backuphistory.h"
 #include "comparewindow.h"
 #include "differencemodel.h"
 #include "dsave.h"
@@ -232,6 +233,23 @@ private slots:
         const QStringList lines = linesOf(window()->differences());
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(personName + ".money: "), qPrintable(lines.join('\n')));
+    }
+
+    void comparesWithAVersionFromTheHistory()
+    {
+        editSomething(*doc);
+        QVERIFY(doc->OnSaveDocument());
+        const std::vector<HistoryEntry> history = BackupHistory(path).entries();
+        QCOMPARE(history.size(), size_t(1));
+        manager->chooseVersion = [&history] { return CVeskDocManager::VersionChoice{qs(history[0].path), true}; };
+        manager->OnPreviousVersions();
+        QVERIFY(window());
+        const QStringList lines = linesOf(window()->differences());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(personName + ".money: "), qPrintable(lines.join('\n')));
+        // Nothing was restored.
+        QVERIFY(!doc->IsModified());
+        QCOMPARE(BackupHistory(path).entries().size(), size_t(1));
     }
 
     void anotherSaveOpenedIsComparedAfresh()

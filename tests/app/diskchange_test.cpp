@@ -151,7 +151,7 @@ private slots:
         QVERIFY(dialog.restoreButton()->isEnabled());
 
         QString chosen = qs(history.back().path);
-        manager->chooseVersion = [&chosen] { return chosen; };
+        manager->chooseVersion = [&chosen] { return CVeskDocManager::VersionChoice{chosen}; };
         int discardQuestions = 0;
         manager->askToDiscard = [&discardQuestions](const QString&) {
             ++discardQuestions;
@@ -186,7 +186,9 @@ private slots:
         QCOMPARE(dialog.list()->topLevelItemCount(), 1);
         QVERIFY(dialog.list()->topLevelItem(0)->text(3).contains(QStringLiteral("повреждена")));
         QVERIFY(!dialog.restoreButton()->isEnabled());
+        QVERIFY(!dialog.compareButton()->isEnabled());
         dialog.restoreButton()->click();
+        dialog.compareButton()->click();
         QVERIFY(dialog.chosenPath().isEmpty());
     }
 };

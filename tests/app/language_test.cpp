@@ -370,6 +370,21 @@ private slots:
             QVERIFY2(languageOfLocale(c.locale) == c.language, c.locale);
     }
 
+    // Sizes and counts follow the interface, not the system's locale.
+    void numbersAreWrittenInTheInterfaceLanguage()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        applyLanguage(Language::English);
+        QCOMPARE(interfaceLocale().toString(4512), QStringLiteral("4,512"));
+        QCOMPARE(CPreviousVersionsDlg::sizeText(116282), QStringLiteral("113.6 KiB"));
+        QCOMPARE(CPreviousVersionsDlg::sizeText(3 * 1024 * 1024), QStringLiteral("3.0 MiB"));
+        applyLanguage(Language::Russian);
+        QCOMPARE(interfaceLocale().toString(4512), QStringLiteral("4\u00a0512"));
+        QCOMPARE(CPreviousVersionsDlg::sizeText(116282), QStringLiteral("113,6 КБ"));
+        QCOMPARE(CPreviousVersionsDlg::sizeText(512), QStringLiteral("512 Б"));
+        QLocale::setDefault(QLocale::system());
+    }
+
     void aMissingOrDamagedTranslationLeavesTheSourceTexts()
     {
         const std::string damaged = dir->file("damaged.qm");

@@ -210,6 +210,7 @@ private slots:
     void filterByNameOrValueWithCount();
     void filterWorksWithSortEditAddDelete();
     void filterOnAHundredThousandVariables();
+    void filterTypedOnAndBack();
     void changesSinceSavedAreMarked();
     void changedOnlyShowsJustTheChangedRows();
     void showVariableBringsAHiddenRowBack();
@@ -860,6 +861,26 @@ void VariablesPageTest::filterOnAHundredThousandVariables()
     f.page->SetFilterText(QString(5000, QLatin1Char('*')) + QStringLiteral("?"));
     QCOMPARE(f.ctrl->GetRowCount(), 100000);
     qInfo("8 keystrokes over 100,000 variables: %lld ms", typing);
+}
+
+// Typing on only hides rows and typing back only shows them again; a row
+// hidden meanwhile that changed elsewhere is looked at again too.
+void VariablesPageTest::filterTypedOnAndBack()
+{
+    PageFixture f({text("q_alpha", "x"), text("q_beta", "x"), text("other", "слово"), text("qq", "x")});
+    QLineEdit* edit = f.page->FilterBar().edit();
+    QTest::keyClicks(edit, "q_");
+    QCOMPARE(f.names(), QStringList({"q_alpha", "q_beta"}));
+    f.host.setVariableValue(f.save->globalVars, *f.var("other"), rString(game("Q_ALPHA тоже").c_str()));
+    QTest::keyClicks(edit, "al");
+    QCOMPARE(f.names(), QStringList({"other", "q_alpha"}));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(f.names(), QStringList({"other", "q_alpha", "q_beta"}));
+    QTest::keyClicks(edit, "?");
+    QCOMPARE(f.names(), QStringList({"other", "q_alpha", "q_beta"}));
+    QTest::keyClicks(edit, "*t");
+    QCOMPARE(f.names(), QStringList({"q_beta"}));
 }
 
 void VariablesPageTest::changesSinceSavedAreMarked()
