@@ -3,7 +3,6 @@
 #include "gametext.h"
 #include "robject.h"
 #include "rstring.h"
-#include "rstringtable.h"
 
 QString appString(uint32_t id)
 {

@@ -3,6 +3,7 @@
 #include "vesksaveeditorapp.h"
 
 #include "language.h"
+#include "stringtable.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,7 @@
 
 int main(int argc, char* argv[])
 {
+    installStringTable();
     // The command line is read under a QCoreApplication, so that --help,
     // --version and usage errors need no display and yet speak the chosen
     // language.

@@ -373,16 +373,15 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
             locationPages_.push_back(page);
             addPage(locations_, page, idRestrictionsPage, tr("Общие ограничения"));
         }
-        const rIniFile& settings = applicationSettings();
-        static const rString none;
-        if (const rIniSection* cities = settings.findSection("cities")) {
+        const GameCatalogue& catalogue = document.catalogue();
+        if (const rIniSection* cities = catalogue.cities()) {
             for (uint32_t i = 0; i < cities->count(); ++i) {
                 const auto* city = static_cast<const rIniEntry*>(cities->at(i));
                 CEditorPage* page = factory_.city(*city, save->globalVars, document, locations_);
                 if (!page)
                     continue;
                 locationPages_.push_back(page);
-                const rString& label = settings.getValue("locations", city->c_str(), none);
+                const rString& label = catalogue.locationName(city->c_str());
                 addPage(locations_, page, idFirstCityPage + int(i), gameToQt(label));
             }
         }

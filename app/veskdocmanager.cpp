@@ -145,7 +145,7 @@ CCompareWindow* CVeskDocManager::compareWith(const QString& path)
     // Reading the other save and its blocks takes a moment on a large one.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto other = std::make_unique<dSave>(rPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()), 0);
-    if (!other->LoadFile()) {
+    if (!other->LoadFile(document_.catalogue())) {
         QApplication::restoreOverrideCursor();
         reportError(tr("Не удалось загрузить «%1» для сравнения.").arg(name), recordedReason(*other));
         return nullptr;
@@ -181,7 +181,7 @@ bool chooseIn(CVeskLoadDlg& dialog, QString& fileName)
 
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
-    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), dialogParent_);
+    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), document_.catalogue(), dialogParent_);
     if (document_.hasSave())
         dialog.setOpenSave(document_.pathName());
     return chooseIn(dialog, fileName);
@@ -189,7 +189,7 @@ bool CVeskDocManager::DoPromptFileName(QString& fileName)
 
 bool CVeskDocManager::DoPromptCompareFile(QString& fileName)
 {
-    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), dialogParent_);
+    CVeskLoadDlg dialog(searchGameFolders(saveFolder_), document_.catalogue(), dialogParent_);
     dialog.setWindowTitle(tr("Сравнить с сохранением"));
     dialog.loadButton()->setText(tr("Сравнить"));
     return chooseIn(dialog, fileName);

@@ -60,7 +60,8 @@ QPushButton* modeButton(const QString& text, QWidget* parent)
 }
 }  // namespace
 
-CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(parent)
+CVeskLoadDlg::CVeskLoadDlg(const QString& folder, GameCatalogue catalogue, QWidget* parent)
+    : QDialog(parent), catalogue_(std::move(catalogue))
 {
     build();
     addFolderChoice(folderNamedByUser(folder, GameFolder::given));
@@ -72,7 +73,8 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, QWidget* parent) : QDialog(par
     refill();
 }
 
-CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, QWidget* parent) : QDialog(parent)
+CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, GameCatalogue catalogue, QWidget* parent)
+    : QDialog(parent), catalogue_(std::move(catalogue))
 {
     build();
     // The folder with the newest save first; the search order among equals.
@@ -392,7 +394,7 @@ void CVeskLoadDlg::UpdateDescription()
         return;
     }
     rString text;
-    save->Describe(text, true);
+    save->Describe(text, true, catalogue_);
     description_->setText(gameToQt(text));
 }
 

@@ -4,6 +4,7 @@
 // description, deletes a save on request and hands the chosen save to the
 // caller. The game folder is one of those the search found, or one the user
 // picks; a single save file anywhere can be opened as well.
+#include "gamecatalogue.h"
 #include "gamefolders.h"
 
 #include <QDialog>
@@ -25,11 +26,12 @@ public:
     enum ControlId { idList = 1200, idSaves = 1201, idAutosaves = 1202, idDescription = 1203 };
 
     // Lists exactly this game folder; a trailing '/' is added when missing.
-    CVeskLoadDlg(const QString& folder, QWidget* parent = nullptr);
+    // The catalogue names the location and the party in the description.
+    CVeskLoadDlg(const QString& folder, GameCatalogue catalogue, QWidget* parent = nullptr);
     // Offers the folders the search found, the one with the newest save
     // first; the folder given on the command line or else the remembered one
     // is preselected. With none found the dialog says where it looked.
-    CVeskLoadDlg(const GameFolderSearch& search, QWidget* parent = nullptr);
+    CVeskLoadDlg(const GameFolderSearch& search, GameCatalogue catalogue, QWidget* parent = nullptr);
     ~CVeskLoadDlg() override;
 
     // The chosen save (header only), after the dialog was accepted; the
@@ -103,6 +105,7 @@ private:
     void selectFolder(int index);
     void refill();
 
+    GameCatalogue catalogue_;
     QString folder_;
     QListWidget* list_;
     QLabel* description_;

@@ -2,7 +2,7 @@
 
 #include "appidentity.h"
 #include "mainframe.h"
-#include "rinifile.h"
+#include "gamecatalogue.h"
 #include "gamefolderchoice.h"
 #include "language.h"
 #include "settingslocation.h"
@@ -134,12 +134,13 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
         startupError_ = QCoreApplication::translate("CVeskSaveEditorApp", "Файл настроек %1 не читается.").arg(settingsFile);
         return false;
     }
-    loadApplicationSettings(rPath(QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()).constData()));
+    GameCatalogue catalogue =
+        GameCatalogue::fromFile(rPath(QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()).constData()));
     // A folder given on the command line is the one the next run offers first.
     if (!options.saveFolder.isEmpty() && QFileInfo(options.saveFolder).isDir())
         rememberGameFolder(gameFolderOf(options.saveFolder));
 
-    document_ = std::make_unique<CVeskSaveEditorDoc>();
+    document_ = std::make_unique<CVeskSaveEditorDoc>(std::move(catalogue));
     manager_ = std::make_unique<CVeskDocManager>(*document_, options.saveFolder);
     frame_ = std::make_unique<CMainFrame>(std::move(factory));
     frame_->attach(*document_, *manager_);

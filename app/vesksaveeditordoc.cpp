@@ -13,8 +13,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-CVeskSaveEditorDoc::CVeskSaveEditorDoc(QObject* parent)
-    : CEditingDocument(parent)
+CVeskSaveEditorDoc::CVeskSaveEditorDoc(GameCatalogue catalogue, QObject* parent)
+    : CEditingDocument(std::move(catalogue), parent)
 {
     connect(this, &CEditingDocument::modifiedChanged, this, [this] {
         UpdateTitle();
@@ -81,7 +81,7 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     auto loaded = std::make_unique<dSave>(fsPath, 0);
     SaveProgress progress;
     loaded->reportProgressTo(&progress);
-    const bool read = runBusy(BusyWork::opening, progress, [&loaded] { return loaded->LoadFile(); });
+    const bool read = runBusy(BusyWork::opening, progress, [this, &loaded] { return loaded->LoadFile(catalogue()); });
     loaded->reportProgressTo(nullptr);
     if (!read) {
         // A file that is gone, unreadable or not a file at all is reported
@@ -131,7 +131,7 @@ void CVeskSaveEditorDoc::checkDisk()
         watcher_.addPath(path_);  // re-armed after a replace by rename
     if (changedOnDisk_)
         return;
-    if (fingerprintOf(QFile::encodeName(path_).constData()) == save_->sourceFingerprint)
+    if (fingerprintOf(QFile::encodeName(path_).constData()) == save_->sourceFingerprint())
         return;
     changedOnDisk_ = true;
     emit fileChangedOnDisk();
@@ -145,7 +145,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     auto version = std::make_unique<dSave>(source, 0);
     SaveProgress reading;
     version->reportProgressTo(&reading);
-    const bool read = runBusy(BusyWork::opening, reading, [&version] { return version->LoadFile(); });
+    const bool read = runBusy(BusyWork::opening, reading, [this, &version] { return version->LoadFile(catalogue()); });
     version->reportProgressTo(nullptr);
     if (!read) {
         if (version->errorCode() != erSaveCancelled)
@@ -211,7 +211,7 @@ void CVeskSaveEditorDoc::UpdateTitle()
     if (!save_)
         return;
     rString text;
-    save_->Describe(text, false);
+    save_->Describe(text, false, catalogue());
     QString title = gameToQt(text);
     if (isModified())
         title += QStringLiteral(" *");

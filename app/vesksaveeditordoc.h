@@ -22,7 +22,8 @@ class dSave;
 class CVeskSaveEditorDoc : public CEditingDocument {
     Q_OBJECT
 public:
-    explicit CVeskSaveEditorDoc(QObject* parent = nullptr);
+    // The catalogue is the one the save is read and described with.
+    explicit CVeskSaveEditorDoc(GameCatalogue catalogue, QObject* parent = nullptr);
     ~CVeskSaveEditorDoc() override;
 
     // Reads the save at path. On success the document holds the new model,

@@ -2,7 +2,7 @@
 
 #include "rcodepage.h"
 #include "robject.h"
-#include "rstringtable.h"
+#include "stringtable.h"
 #include "saveerrors.h"
 #include "variableedit.h"
 
@@ -70,7 +70,7 @@ bool detailIsPath(uint32_t code)
 
 QString tableText(uint32_t id)
 {
-    const char* text = rStringTableLookup(id);
+    const char* text = stringTableText(id);
     return text ? QCoreApplication::translate("StringTable", text) : QString();
 }
 

@@ -130,7 +130,7 @@ std::optional<SaveEdit> editAt(Request& request, const QJsonValue& element, qsiz
         if (!key.endsWith(QLatin1Char('?')) && !arguments.contains(key))
             return bad(usage, QCoreApplication::translate("vesk-save", "у правки \"%1\" нет поля \"%2\".").arg(opValue.toString(), key));
     EditFault fault;
-    std::optional<SaveEdit> edit = makeEdit(*op, arguments, fault);
+    std::optional<SaveEdit> edit = makeEdit(*op, arguments, request.catalogue, fault);
     if (!edit && fault.usage)
         return bad(usage, QStringLiteral("(%1) %2").arg(opValue.toString(), fault.message));
     if (!edit) {

@@ -75,7 +75,7 @@ int restoreCommand(Request& request)
     }
 
     auto version = std::make_unique<dSave>(rPath(source.c_str()), 0);
-    if (!version->LoadFile()) {
+    if (!version->LoadFile(request.catalogue)) {
         // The reason says what is wrong with the version; the save is untouched.
         const QString reason = reasonText(*version);
         rObject damaged;

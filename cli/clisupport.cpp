@@ -77,7 +77,7 @@ std::unique_ptr<dSave> readSave(Request& request, const QString& path)
     bool read = false;
     {
         ProgressLine line(progress, messageStart(request, path) + QCoreApplication::translate("vesk-save", "чтение…"));
-        read = save->LoadFile();
+        read = save->LoadFile(request.catalogue);
     }
     save->reportProgressTo(nullptr);
     if (!read) {

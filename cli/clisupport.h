@@ -3,6 +3,7 @@
 // reading a save and writing it back through the editor's save procedure,
 // and the conversions between arguments and game text.
 #include "dsave.h"
+#include "gamecatalogue.h"
 #include "savelock.h"
 #include "variableedit.h"
 
@@ -41,6 +42,7 @@ struct Request {
     bool backup = false;              // diff: --backup
     bool includeOrder = false;        // diff: --include-order
     QString file{};                   // the save the command works on: its messages name it
+    GameCatalogue catalogue{};        // read once from the settings file before the command runs
 };
 
 // "vesk-save: FILE: ", naming file or else the request's save, or

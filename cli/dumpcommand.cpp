@@ -3,9 +3,9 @@
 // 32-bit), lists in list order.
 #include "commands.h"
 
+#include "characterfields.h"
 #include "effective.h"
 #include "gametext.h"
-#include "rinifile.h"
 #include "saveedit.h"
 
 #include <QJsonArray>
@@ -24,39 +24,42 @@ QJsonArray numbers(const T* values, int count)
     return array;
 }
 
+// A number field as stored: the 32 bits read back as the signed value.
+QJsonValue storedNumber(const dPers& pers, int field)
+{
+    return qint64(int32_t(characterFieldValue(pers, field)));
+}
+
 QJsonObject character(const dPers& pers, const QString& id)
 {
     const dEffective effective = computeEffective(pers);
-    QJsonObject attributes{
-        {"strength", pers.attributes[dPers::strength]},
-        {"agility", pers.attributes[dPers::agility]},
-        {"perception", pers.attributes[dPers::perception]},
-        {"intelligence", pers.attributes[dPers::intelligence]},
-        {"impressiveness", pers.attributes[dPers::impressiveness]},
-        {"health", pers.attributes[dPers::health]},
-    };
+    // The keys are those of the character field table, as pers and apply
+    // take them.
+    QJsonObject attributes;
+    for (int a = 0; a < dPers::attributeCount; ++a) {
+        const int field = attributeField(dPers::Attribute(a));
+        attributes.insert(QLatin1String(characterFieldKey(field)), storedNumber(pers, field));
+    }
     QJsonObject effectiveValues{
         {"strength", qint64(effective.strength)},
         {"impressiveness", qint64(effective.impressiveness)},
         {"health", qint64(effective.health)},
         {"skills", numbers(effective.skills, dPers::kSkills)},
     };
-    return QJsonObject{
+    QJsonObject object{
         {"name", gameToQt(pers.name)},
         {"id", id},
-        {"money", pers.money},
         {"attributes", attributes},
-        {"level", pers.level},
-        {"experience", pers.experience},
-        {"nextLevelExperience", pers.nextLevelExperience},
-        {"skillPoints", pers.skillPoints},
-        {"abilityPoints", pers.abilityPoints},
         {"skills", numbers(pers.skills, dPers::kSkills)},
         {"skillMarks", numbers(pers.skillMarks, dPers::kSkills)},
         {"traits", numbers(pers.traits, dPers::kTraits)},
         {"abilities", numbers(pers.abilities, dPers::kAbilities)},
         {"effective", effectiveValues},
     };
+    // money, level, experience, nextLevelExperience, skillPoints, abilityPoints
+    for (int field = cfMoney; field < cfFirstAttribute; ++field)
+        object.insert(QLatin1String(characterFieldKey(field)), storedNumber(pers, field));
+    return object;
 }
 
 } // namespace
@@ -82,12 +85,11 @@ int dumpCommand(Request& request)
     if (!save)
         return failed;
 
-    static const rString none;
-    const rString& location =
-        applicationSettings().getValue("locations", dSave::locationKey(save->mapName.c_str()).c_str(), none);
+    const GameCatalogue& catalogue = request.catalogue;
+    const rString& location = catalogue.locationName(dSave::locationKey(save->mapName.c_str()).c_str());
     rString shortForm, longForm;
-    save->Describe(shortForm, false);
-    save->Describe(longForm, true);
+    save->Describe(shortForm, false, catalogue);
+    save->Describe(longForm, true, catalogue);
     const uint16_t* t = save->savedAt;
     const QJsonObject savedAt{
         {"year", t[dSave::year]},     {"month", t[dSave::month]},   {"dayOfWeek", t[dSave::dayOfWeek]},
@@ -98,7 +100,7 @@ int dumpCommand(Request& request)
     for (uint32_t i = 0; i < save->humanCount(); ++i)
         humans.append(gameToQt(save->humanId(i)));
     QJsonArray characters;
-    const QStringList ids = characterIds(*save);
+    const QStringList ids = characterIds(*save, catalogue);
     for (uint32_t i = 0; i < save->characterCount(); ++i)
         characters.append(character(*save->character(i), ids[int(i)]));
 

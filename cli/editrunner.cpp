@@ -12,7 +12,7 @@ int runEdits(Request& request, const std::vector<SaveEdit>& edits, EditNaming na
 
     QStringList changes;
     for (size_t i = 0; i < edits.size(); ++i) {
-        const EditResult result = applyEdit(*save, edits[i]);
+        const EditResult result = applyEdit(*save, edits[i], request.catalogue);
         if (result.status == EditStatus::refused) {
             if (naming == EditNaming::alone)
                 return refuse(request, result.text);
@@ -43,7 +43,7 @@ int runEdits(Request& request, const std::vector<SaveEdit>& edits, EditNaming na
 int runSingleEdit(Request& request, SaveEdit::Op op, const QMap<QString, QString>& arguments)
 {
     EditFault fault;
-    const std::optional<SaveEdit> edit = makeEdit(op, arguments, fault);
+    const std::optional<SaveEdit> edit = makeEdit(op, arguments, request.catalogue, fault);
     if (!edit)
         return fault.usage ? usageError(request, fault.message) : refuse(request, fault.message);
     return runEdits(request, {*edit}, EditNaming::alone);

@@ -1,5 +1,6 @@
 // vesk-save: the command-line tool on the editor's core. See vesksave.h and
 // --help.
+#include "stringtable.h"
 #include "vesksave.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     // A reader that stops early (vesk-save dump X | head -1) is answered by
     // EPIPE on the write, not by a signal that kills the tool.
     std::signal(SIGPIPE, SIG_IGN);
+    installStringTable();
     QCoreApplication app(argc, argv);
     // The result is collected and written at the end, so that a failed write
     // is seen and reported instead of being lost in a stream's buffer.

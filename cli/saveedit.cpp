@@ -67,12 +67,12 @@ std::optional<SaveEdit> refusal(EditFault& fault, const QString& message)
 // Checks the city and district against the city pages: the city must be a key
 // of the settings file's section "cities" (its spelling there is used) whose
 // page shows the district.
-std::optional<SaveEdit> withLocation(SaveEdit edit, EditFault& fault)
+std::optional<SaveEdit> withLocation(SaveEdit edit, const GameCatalogue& catalogue, EditFault& fault)
 {
     rString city, token;
     if (!toGame(edit.city, city, fault) || !toGame(edit.district, token, fault))
         return std::nullopt;
-    const rIniSection* cities = applicationSettings().findSection("cities");
+    const rIniSection* cities = catalogue.cities();
     const rIniEntry* entry = cities ? cities->find(city.c_str()) : nullptr;
     if (!entry)
         return refusal(fault, QCoreApplication::translate("vesk-save", "Города «%1» нет в разделе [cities] файла настроек.").arg(edit.city));
@@ -188,14 +188,14 @@ EditResult applyVariableEdit(dSave& save, const SaveEdit& edit)
     }
 }
 
-EditResult applyCharacterEdit(dSave& save, const SaveEdit& edit)
+EditResult applyCharacterEdit(dSave& save, const SaveEdit& edit, const GameCatalogue& catalogue)
 {
-    dPers* pers = findCharacter(save, edit.characterBytes);
+    dPers* pers = findCharacter(save, edit.characterBytes, catalogue);
     if (!pers) {
         QStringList names, ids;
         for (uint32_t i = 0; i < save.characterCount(); ++i)
             names << gameToQt(save.character(i)->name);
-        for (const QString& id : characterIds(save))
+        for (const QString& id : characterIds(save, catalogue))
             if (!id.isEmpty())
                 ids << id;
         return refused(QCoreApplication::translate("vesk-save", "Персонажа «%1» в сохранении нет. Персонажи: %2 (id: %3).")
@@ -256,7 +256,8 @@ QStringList opArguments(SaveEdit::Op op)
     return {};
 }
 
-std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& arguments, EditFault& fault)
+std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& arguments,
+                                 const GameCatalogue& catalogue, EditFault& fault)
 {
     SaveEdit edit;
     edit.op = op;
@@ -302,7 +303,7 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
         edit.on = state == QLatin1String("open");
         edit.city = arg("city");
         edit.district = arg("district");
-        return withLocation(edit, fault);
+        return withLocation(edit, catalogue, fault);
     }
     case SaveEdit::restriction: {
         const QString which = arg("restriction");
@@ -325,11 +326,11 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
     return usageFault(fault, QCoreApplication::translate("vesk-save", "неизвестная правка"));
 }
 
-EditResult applyEdit(dSave& save, const SaveEdit& edit)
+EditResult applyEdit(dSave& save, const SaveEdit& edit, const GameCatalogue& catalogue)
 {
     switch (edit.op) {
     case SaveEdit::character:
-        return applyCharacterEdit(save, edit);
+        return applyCharacterEdit(save, edit, catalogue);
     case SaveEdit::location: {
         const bool before = isLocationOpen(save.globalVars, edit.locationVariable.c_str());
         const bool existed = save.globalVars.find(edit.locationVariable.c_str()) != nullptr;
@@ -352,7 +353,7 @@ EditResult applyEdit(dSave& save, const SaveEdit& edit)
     }
 }
 
-QStringList characterIds(const dSave& save)
+QStringList characterIds(const dSave& save, const GameCatalogue& catalogue)
 {
     QStringList ids;
     std::vector<bool> taken(save.humanCount(), false);
@@ -361,7 +362,7 @@ QStringList characterIds(const dSave& save)
         // The reader finds each human's record by the name the settings
         // file gives the human; humans without a record have no character.
         for (uint32_t h = 0; h < save.humanCount() && id.isEmpty(); ++h) {
-            const rString& expected = applicationSettings().getValue("humans", save.humanId(h).c_str(), rString());
+            const rString& expected = catalogue.humanName(save.humanId(h).c_str());
             if (!taken[h] && !expected.isEmpty() && save.character(c)->name.compareNoCase(expected.c_str()) == 0) {
                 taken[h] = true;
                 id = gameToQt(save.humanId(h));
@@ -372,12 +373,12 @@ QStringList characterIds(const dSave& save)
     return ids;
 }
 
-dPers* findCharacter(const dSave& save, const rString& nameOrId)
+dPers* findCharacter(const dSave& save, const rString& nameOrId, const GameCatalogue& catalogue)
 {
     for (uint32_t i = 0; i < save.characterCount(); ++i)
         if (save.character(i)->name.compareNoCase(nameOrId.c_str()) == 0)
             return save.character(i);
-    const QStringList ids = characterIds(save);
+    const QStringList ids = characterIds(save, catalogue);
     const QString wanted = gameToQt(nameOrId);
     for (int i = 0; i < ids.size(); ++i)
         if (!ids[i].isEmpty() && ids[i].compare(wanted, Qt::CaseInsensitive) == 0)

@@ -4,6 +4,7 @@
 // takes the members of a JSON object), checked in form before the save is
 // read, then applied to the model with the rules of the editor's pages.
 #include "dsave.h"
+#include "gamecatalogue.h"
 
 #include <QMap>
 #include <QString>
@@ -49,9 +50,11 @@ struct EditFault {
 };
 
 // Builds an edit from its op and arguments: checks the enumerated words, the
-// character field and value, the city and district, and converts text to
-// Windows-1251. Nothing when the edit is malformed; fault says why.
-std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& arguments, EditFault& fault);
+// character field and value, the city and district (against the catalogue's
+// cities), and converts text to Windows-1251. Nothing when the edit is
+// malformed; fault says why.
+std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& arguments,
+                                 const GameCatalogue& catalogue, EditFault& fault);
 
 enum class EditStatus { changed, unchanged, refused };
 
@@ -61,13 +64,13 @@ struct EditResult {
 };
 
 // Applies one edit to the model with the rules of the editor's pages. A
-// refused edit changes nothing.
-EditResult applyEdit(dSave& save, const SaveEdit& edit);
+// refused edit changes nothing. The catalogue names the humans' characters.
+EditResult applyEdit(dSave& save, const SaveEdit& edit, const GameCatalogue& catalogue);
 
 // The character of a save named by its name (letter case aside, as the
 // reader matches names) or by its human id; null when there is none.
-dPers* findCharacter(const dSave& save, const rString& nameOrId);
+dPers* findCharacter(const dSave& save, const rString& nameOrId, const GameCatalogue& catalogue);
 // The human id of each character, in character order (empty when unknown).
-QStringList characterIds(const dSave& save);
+QStringList characterIds(const dSave& save, const GameCatalogue& catalogue);
 
 } // namespace cli

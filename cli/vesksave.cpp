@@ -371,12 +371,12 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         const QFileInfo file(unmark(parser.value(settings)));
         if (!file.isFile() || !file.isReadable())
             return usageError(request, QCoreApplication::translate("vesk-save", "файл настроек «%1» не читается.").arg(file.filePath()));
-        loadApplicationSettings(pathBytes(file.absoluteFilePath()));
+        request.catalogue = GameCatalogue::fromFile(pathBytes(file.absoluteFilePath()));
     } else {
         const SettingsLocation location = findSettingsFile();
         if (location.file.isEmpty())
             return refuse(request, QStringLiteral("vesk-save: ") + settingsNotFoundMessage(location));
-        loadApplicationSettings(pathBytes(location.file));
+        request.catalogue = GameCatalogue::fromFile(pathBytes(location.file));
     }
 
     // An edit of the save in place reads it under the folder's lock and

@@ -189,24 +189,3 @@ const rString& rIniFile::getValue(const char* section, const char* key, const rS
     const rIniEntry* entry = found->find(key);
     return entry ? entry->value : def;
 }
-
-namespace {
-std::unique_ptr<rIniFile>& settingsSlot()
-{
-    static std::unique_ptr<rIniFile> settings;
-    return settings;
-}
-} // namespace
-
-rIniFile& applicationSettings()
-{
-    auto& slot = settingsSlot();
-    if (!slot)
-        slot = std::make_unique<rIniFile>(programFolder() + "VeskSaveEditor.ini");
-    return *slot;
-}
-
-void loadApplicationSettings(const rString& fileName)
-{
-    settingsSlot() = std::make_unique<rIniFile>(fileName);
-}

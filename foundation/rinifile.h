@@ -1,6 +1,8 @@
 #pragma once
-// The application settings file: INI sections of key=value entries, read once
-// (in code page 1251 or 866) and then only looked up by section and key.
+// A settings file: INI sections of key=value entries, read at once (in code
+// page 1251 or 866) and then only looked up by section and key. Nothing here
+// keeps one for the whole program: a program reads its file and passes what
+// it needs on.
 #include "rcollection.h"
 #include "rstring.h"
 
@@ -50,8 +52,3 @@ private:
     bool wasDos_ = false;
     uint32_t damagedLines_ = 0;
 };
-
-// The settings the programs share: VeskSaveEditor.ini beside the program unless
-// another file was loaded. Read on first use.
-rIniFile& applicationSettings();
-void loadApplicationSettings(const rString& fileName);

@@ -279,6 +279,25 @@ rString& rString::oemToAnsi()
     return *this;
 }
 
+namespace {
+rStringTable& installedTable()
+{
+    static rStringTable table = nullptr;
+    return table;
+}
+} // namespace
+
+void rInstallStringTable(rStringTable table)
+{
+    installedTable() = table;
+}
+
+const char* rStringTableLookup(uint32_t id)
+{
+    const rStringTable table = installedTable();
+    return table ? table(id) : nullptr;
+}
+
 bool rString::loadString(uint32_t id)
 {
     const char* utf8 = rStringTableLookup(id);

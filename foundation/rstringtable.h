@@ -1,8 +1,13 @@
 #pragma once
-// The program's compiled-in string table: message and command texts by id.
-// Texts are stored as UTF-8 source and handed out by rString::loadString in
-// Windows-1251.
+// Where rString::loadString (and so rObject::getErrorText) finds a text by
+// its id: a table that a layer above installs. The foundation holds no texts
+// of its own; until a table is installed every lookup finds nothing.
 #include <cstdint>
 
-// UTF-8 text of a string id, or null when the table has no such string.
+// A table: the UTF-8 text of a string id, or null when it has no such string.
+using rStringTable = const char* (*)(uint32_t id);
+
+// Makes table the one lookups use (null removes it).
+void rInstallStringTable(rStringTable table);
+// UTF-8 text of a string id in the installed table, or null.
 const char* rStringTableLookup(uint32_t id);

@@ -7,7 +7,7 @@
 // world data, the world data, and the current map's data as the rest.
 #include "dsave.h"
 #include "fuzzinput.h"
-#include "rinifile.h"
+#include "fuzzcatalogue.h"
 
 #include <string>
 #include <zlib.h>
@@ -86,7 +86,7 @@ bool putCompressed(std::string& out, const std::string& data)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    applicationSettings();
+    fuzzCatalogue();
     return 0;
 }
 
@@ -124,9 +124,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rMemoryStream stream(0, 65536);
     fillMemoryStream(stream, reinterpret_cast<const uint8_t*>(file.data()), file.size());
     dSave save(rString("fuzz.sav"), 0);
-    if (save.Load(stream)) {
+    if (save.Load(stream, fuzzCatalogue())) {
         rString text;
-        save.Describe(text, true);
+        save.Describe(text, true, fuzzCatalogue());
     }
     return 0;
 }

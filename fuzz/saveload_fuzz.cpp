@@ -2,11 +2,11 @@
 // settings file (the one beside the program) naming the humans.
 #include "dsave.h"
 #include "fuzzinput.h"
-#include "rinifile.h"
+#include "fuzzcatalogue.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    applicationSettings();  // read once, before the first input
+    fuzzCatalogue();  // read once, before the first input
     return 0;
 }
 
@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file.open(path, omReadOnly))
         return 0;
     dSave save(path, 0);
-    if (save.Load(file)) {
+    if (save.Load(file, fuzzCatalogue())) {
         rString text;
-        save.Describe(text, true);
+        save.Describe(text, true, fuzzCatalogue());
         for (uint32_t i = 0; i < save.characterCount(); ++i)
             (void)save.character(i)->recordSize();
     }

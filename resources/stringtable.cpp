@@ -1,8 +1,13 @@
 // The program's string table: message boxes, command prompts and tooltips
 // (prompt, a line feed, then the tooltip), the application title and the
-// document template string. Texts are UTF-8 here; rString::loadString hands
-// them out in Windows-1251.
+// document template string. Texts are UTF-8 here; tableString and
+// rString::loadString hand them out in Windows-1251.
+#include "stringtable.h"
+
+#include "rcodepage.h"
 #include "rstringtable.h"
+
+#include <string>
 
 // Marks the texts for lupdate (context "StringTable"): the interface composes
 // them with QCoreApplication::translate, so they reach the user translated.
@@ -73,10 +78,24 @@ constexpr Entry kStrings[] = {
 };
 } // namespace
 
-const char* rStringTableLookup(uint32_t id)
+const char* stringTableText(uint32_t id)
 {
     for (const Entry& e : kStrings)
         if (e.id == id)
             return e.text;
     return nullptr;
+}
+
+rString tableString(uint32_t id)
+{
+    const char* utf8 = stringTableText(id);
+    std::string text;
+    if (!utf8 || !utf8ToCp1251(utf8, text))
+        return rString();
+    return rString(text.c_str());
+}
+
+void installStringTable()
+{
+    rInstallStringTable(&stringTableText);
 }

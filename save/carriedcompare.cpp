@@ -9,6 +9,7 @@
 #include "rarcstrm.h"
 #include "rdosstrm.h"
 #include "saveerrors.h"
+#include "savelayout.h"
 #include "savestring.h"
 
 #include <algorithm>
@@ -149,9 +150,9 @@ bool readLayout(dSave& save, rDosStream& file, Layout& layout)
         return false;
     layout.headerBlockAt = file.tell() + 16;
     uint32_t worldLength = 0;
-    if (file.seek(int32_t(save.headerEnd), 0) < 0 || !file.readU32(worldLength))
+    if (file.seek(int32_t(save.fileLayout().headerEnd), 0) < 0 || !file.readU32(worldLength))
         return false;
-    int64_t at = int64_t(save.headerEnd) + 4 + worldLength;
+    int64_t at = int64_t(save.fileLayout().headerEnd) + 4 + worldLength;
     bool currentSeen = false;
     for (;;) {
         char tag[4] = {};
@@ -181,8 +182,8 @@ bool readLayout(dSave& save, rDosStream& file, Layout& layout)
 std::vector<Range> currentMapWithoutCharacters(const dSave& save)
 {
     std::vector<Range> records;
-    for (uint32_t j = 0; j < save.characterCount() && j < save.characterOffsets.count(); ++j) {
-        const int64_t at = save.characterOffsets.at(j);
+    for (uint32_t j = 0; j < save.characterCount() && j < save.fileLayout().characterOffsets.count(); ++j) {
+        const int64_t at = save.fileLayout().characterOffsets.at(j);
         records.push_back({at, at + save.character(j)->recordSize()});
     }
     std::sort(records.begin(), records.end(), [](const Range& x, const Range& y) { return x.start < y.start; });
@@ -193,7 +194,7 @@ std::vector<Range> currentMapWithoutCharacters(const dSave& save)
             kept.push_back({from, r.start});
         from = std::max(from, r.end);
     }
-    kept.push_back({from, fileSize(const_cast<rDosStream&>(save.mapTemp).handle())});
+    kept.push_back({from, fileSize(const_cast<rDosStream&>(save.fileLayout().mapTemp).handle())});
     return kept;
 }
 
@@ -206,7 +207,7 @@ struct Side {
 std::unique_ptr<ByteSource> blockContent(Side& side, const Block& block, bool masked)
 {
     if (block.current) {
-        const int fd = side.save.mapTemp.handle();
+        const int fd = side.save.fileLayout().mapTemp.handle();
         if (masked)
             return std::make_unique<RangeSource>(fd, currentMapWithoutCharacters(side.save));
         return std::make_unique<RangeSource>(fd, std::vector<Range>{{0, fileSize(fd)}});
@@ -316,8 +317,10 @@ bool compareCarriedBlocks(dSave& a, dSave& b, std::vector<SaveDifference>& out, 
                  {layoutB.headerBlockAt, layoutB.headerBlockAt + kHeaderBlockSize}))
         out.push_back(carried("header", DiffKind::changed));
 
-    RangeSource worldA(a.worldTemp.handle(), {{a.worldRestOffset, fileSize(a.worldTemp.handle())}});
-    RangeSource worldB(b.worldTemp.handle(), {{b.worldRestOffset, fileSize(b.worldTemp.handle())}});
+    SaveFileLayout& filesA = a.fileLayout();
+    SaveFileLayout& filesB = b.fileLayout();
+    RangeSource worldA(filesA.worldTemp.handle(), {{filesA.worldRestOffset, fileSize(filesA.worldTemp.handle())}});
+    RangeSource worldB(filesB.worldTemp.handle(), {{filesB.worldRestOffset, fileSize(filesB.worldTemp.handle())}});
     if (!sameBytes(worldA, worldB))
         out.push_back(carried("world", DiffKind::changed));
 
@@ -353,8 +356,9 @@ bool compareCarriedBlocks(dSave& a, dSave& b, std::vector<SaveDifference>& out, 
 bool compareListOrder(dSave& a, dSave& b, std::vector<SaveDifference>& out, rObject& why)
 {
     rDosStream dataA, dataB;
-    if (!dataA.open(a.worldTemp.fileName(), omReadOnly) || !dataB.open(b.worldTemp.fileName(), omReadOnly)) {
-        why.setError(erSaveTempFile, a.worldTemp.fileName().c_str());
+    const rString& worldFileA = a.fileLayout().worldTemp.fileName();
+    if (!dataA.open(worldFileA, omReadOnly) || !dataB.open(b.fileLayout().worldTemp.fileName(), omReadOnly)) {
+        why.setError(erSaveTempFile, worldFileA.c_str());
         return false;
     }
     std::vector<rString> localA = namesInFileOrder(dataA), localB = namesInFileOrder(dataB);

@@ -1,17 +1,21 @@
 #include "dsave.h"
 #include "saveerrors.h"
 
-#include "rinifile.h"
+#include "gamecatalogue.h"
+#include "savelayout.h"
 #include "saveopen.h"
 
 #include <unistd.h>
 
-dSave::dSave(const rString& path, uint32_t word) : sourcePath(path), creationWord(word)
+dSave::dSave(const rString& path, uint32_t word)
+    : sourcePath(path), creationWord(word), layout_(std::make_unique<SaveFileLayout>())
 {
     sourcePath.setUnixStyle(true);
 }
 
-dSave::~dSave()
+dSave::~dSave() = default;
+
+SaveFileLayout::~SaveFileLayout()
 {
     keepSource(-1);
     // The decoded data lives in two scratch files that belong to this model.
@@ -21,11 +25,21 @@ dSave::~dSave()
         worldTemp.remove();
 }
 
-void dSave::keepSource(int fd)
+void SaveFileLayout::keepSource(int fd)
 {
     if (keptSource_ >= 0)
         ::close(keptSource_);
     keptSource_ = fd;
+}
+
+const FileFingerprint& dSave::sourceFingerprint() const
+{
+    return layout_->sourceFingerprint;
+}
+
+uint32_t dSave::mapBlockCount() const
+{
+    return layout_->blockStarts.count();
 }
 
 bool dSave::fail(uint32_t code, const char* detail, uint32_t parameter)
@@ -54,11 +68,9 @@ rString dSave::locationKey(const char* name)
     return key;
 }
 
-void dSave::Describe(rString& text, bool longForm) const
+void dSave::Describe(rString& text, bool longForm, const GameCatalogue& catalogue) const
 {
-    static const rString none;
-    const rIniFile& settings = applicationSettings();
-    const rString& location = settings.getValue("locations", locationKey(mapName.c_str()).c_str(), none);
+    const rString& location = catalogue.locationName(locationKey(mapName.c_str()).c_str());
     text.format(longForm ? "\n%s\n%02u.%02u.%04u - %02u:%02u:%02u\n" : "%s - %02u.%02u.%04u - %02u:%02u:%02u",
                 location.c_str(), unsigned(savedAt[day]), unsigned(savedAt[month]), unsigned(savedAt[year]),
                 unsigned(savedAt[hour]), unsigned(savedAt[minute]), unsigned(savedAt[second]));
@@ -66,7 +78,7 @@ void dSave::Describe(rString& text, bool longForm) const
         return;
     bool any = false;
     for (uint32_t i = 0; i < humanCount(); ++i) {
-        text.append(settings.getValue("humans", humanId(i).c_str(), none));
+        text.append(catalogue.humanName(humanId(i).c_str()));
         text.append("; ");
         any = true;
     }
@@ -74,10 +86,10 @@ void dSave::Describe(rString& text, bool longForm) const
         text.setLength(text.length() - 1);  // drop the last "; " (the length passed counts the terminator)
 }
 
-bool dSave::LoadFile()
+bool dSave::LoadFile(const GameCatalogue& catalogue)
 {
     rDosStream file(-1, rDosStream::kBufferSize);
-    return openSaveFile(file, sourcePath, *this) && Load(file);
+    return openSaveFile(file, sourcePath, *this) && Load(file, catalogue);
 }
 
 dSave* readSaveHeader(const rString& path, uint32_t creationWord, rObject* why)

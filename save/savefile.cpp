@@ -3,6 +3,7 @@
 #include "rsystem.h"
 #include "backuphistory.h"
 #include "saveerrors.h"
+#include "savelayout.h"
 #include "savelock.h"
 #include "saveopen.h"
 
@@ -187,7 +188,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
 {
     const rString path = resolvedSavePath(requestedPath);
     const rString backup = backupPathFor(path);
-    const rArray<uint32_t> previousStarts(save.blockStarts);
+    const rArray<uint32_t> previousStarts(save.fileLayout().blockStarts);
     save.clearError();
     if (outcome)
         *outcome = SaveOutcome{};
@@ -225,7 +226,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     auto failWith = [&](uint32_t code, const char* detail, int systemError = 0) {
         if (!save.hasError())
             save.setError(code, detail, uint32_t(systemError));
-        save.blockStarts = previousStarts;  // they must keep describing the file at the source path
+        save.fileLayout().blockStarts = previousStarts;  // they must keep describing the file at the source path
         temp.close();
         ::unlink(tempName.c_str());
         backupTurn.rollBack();
@@ -262,11 +263,11 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         rDosStream written;
         rObject ignored;
         if (openSaveFile(written, path, ignored)) {
-            save.sourceFingerprint = fingerprintOf(written.handle());
-            save.keepSource(::fcntl(written.handle(), F_DUPFD_CLOEXEC, 0));
+            save.fileLayout().sourceFingerprint = fingerprintOf(written.handle());
+            save.fileLayout().keepSource(::fcntl(written.handle(), F_DUPFD_CLOEXEC, 0));
         } else {
-            save.sourceFingerprint = FileFingerprint{};
-            save.keepSource(-1);
+            save.fileLayout().sourceFingerprint = FileFingerprint{};
+            save.fileLayout().keepSource(-1);
         }
     }
 

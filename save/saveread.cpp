@@ -1,10 +1,11 @@
 // Reading a save: the header alone (for listing) or the whole file.
 #include "dsave.h"
+#include "gamecatalogue.h"
 #include "rarcstrm.h"
 #include "rcodepage.h"
 #include "rfndstream.h"
-#include "rinifile.h"
 #include "rsystem.h"
+#include "savelayout.h"
 #include "saveerrors.h"
 #include "savestring.h"
 
@@ -100,13 +101,14 @@ bool dSave::ReadHeader(rStream& s)
             }
         }
     }
-    headerEnd = uint32_t(s.tell());
+    layout_->headerEnd = uint32_t(s.tell());
     return ok;
 }
 
-bool dSave::Load(rStream& file)
+bool dSave::Load(rStream& file, const GameCatalogue& catalogue)
 {
     clearError();
+    SaveFileLayout& layout = *layout_;
     auto* onDisk = dynamic_cast<rDosStream*>(&file);
     // Every length and position of the format is 32-bit: a larger file cannot
     // be a save, and reading it would only end in a misleading reason. (The
@@ -120,8 +122,8 @@ bool dSave::Load(rStream& file)
     if (!ReadHeader(file))
         return false;
     if (onDisk) {
-        sourceFingerprint = fingerprintOf(onDisk->handle());
-        keepSource(::fcntl(onDisk->handle(), F_DUPFD_CLOEXEC, 0));
+        layout.sourceFingerprint = fingerprintOf(onDisk->handle());
+        layout.keepSource(::fcntl(onDisk->handle(), F_DUPFD_CLOEXEC, 0));
     }
 
     uint32_t worldLength = 0;
@@ -131,13 +133,13 @@ bool dSave::Load(rStream& file)
     if (fileSize >= 0 && worldEnd > fileSize)
         return fail(erSaveWorldData);
 
-    if (!inflateToTemp(file, worldTemp, erSaveWorldData, nullptr))
+    if (!inflateToTemp(file, layout.worldTemp, erSaveWorldData, nullptr))
         return false;
     file.seek(int32_t(worldEnd), 0);
 
     if (!loadVariables(localVars, "локальных переменных") || !loadVariables(globalVars, "глобальных переменных"))
         return false;
-    worldRestOffset = uint32_t(worldTemp.tell());
+    layout.worldRestOffset = uint32_t(layout.worldTemp.tell());
 
     bool ok = true;
     bool currentSeen = false;
@@ -159,30 +161,30 @@ bool dSave::Load(rStream& file)
             ok = fail(erSaveBlockCut, blockName.c_str());
             break;
         }
-        blockLengths.add(uint32_t(blockEnd - blockStart));
+        layout.blockLengths.add(uint32_t(blockEnd - blockStart));
         // Only the first block of the current map is decoded; a second one of
         // the same name is carried like any other map's block.
         if (!currentSeen && blockName.compareNoCase(mapName.c_str()) == 0) {
             currentSeen = true;
-            if (!decodeCurrentMap(file, blockName))
+            if (!decodeCurrentMap(file, blockName, catalogue))
                 ok = false;
-            blockStarts.add(0);
+            layout.blockStarts.add(0);
         } else {
-            blockStarts.add(uint32_t(blockStart));
+            layout.blockStarts.add(uint32_t(blockStart));
         }
         file.seek(int32_t(blockEnd), 0);
         blockStart = int32_t(blockEnd);
     }
     if (!ok)
         return false;
-    if (characters.count() == 0)
+    if (characters.empty())
         return fail(erSaveNoCharacter);
     return true;
 }
 
 bool dSave::loadVariables(dVarList& list, const char* which)
 {
-    if (list.load(worldTemp))
+    if (list.load(layout_->worldTemp))
         return true;
     if (list.errorCode() == erSaveNulByte)
         return fail(erSaveNulByte, (field(rString::printf("список %s, переменная «", which).c_str()) + list.errorDetail()
@@ -220,23 +222,24 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     return true;
 }
 
-bool dSave::decodeCurrentMap(rStream& file, const rString& blockName)
+bool dSave::decodeCurrentMap(rStream& file, const rString& blockName, const GameCatalogue& catalogue)
 {
-    if (!inflateToTemp(file, mapTemp, erSaveMapData, blockName.c_str()))
+    if (!inflateToTemp(file, layout_->mapTemp, erSaveMapData, blockName.c_str()))
         return false;
     for (uint32_t i = 0; i < humanCount(); ++i)
-        if (!findCharacter(i))
+        if (!findCharacter(i, catalogue))
             return false;
     return true;
 }
 
 // Finds a human's entry in the decoded map (its locator), then from there the
 // first character record that carries the human's name.
-bool dSave::findCharacter(uint32_t human)
+bool dSave::findCharacter(uint32_t human, const GameCatalogue& catalogue)
 {
     static const rString none;
+    rDosStream& mapTemp = layout_->mapTemp;
     const rString& id = humanId(human);
-    const rString& expected = applicationSettings().getValue("humans", id.c_str(), none);
+    const rString& expected = catalogue.humanName(id.c_str());
     if (expected.isEmpty())
         return fail(erSaveHumanName, id.c_str());
 
@@ -266,13 +269,11 @@ bool dSave::findCharacter(uint32_t human)
 
     mapTemp.clearError();
     mapTemp.seek(recordAt, 0);
-    auto* pers = new dPers;
-    if (!pers->load(mapTemp)) {
-        delete pers;
+    auto pers = std::make_unique<dPers>();
+    if (!pers->load(mapTemp))
         return fail(erSaveCharacter, id.c_str());
-    }
-    characterOffsets.add(uint32_t(recordAt));
+    layout_->characterOffsets.add(uint32_t(recordAt));
     characterHumans.add(human);
-    characters.add(pers);
+    characters.push_back(std::move(pers));
     return true;
 }

@@ -7,6 +7,7 @@
 #include "rarcstrm.h"
 #include "rsystem.h"
 #include "saveerrors.h"
+#include "savelayout.h"
 #include "saveopen.h"
 
 #include <cstring>
@@ -53,6 +54,8 @@ private:
 // unchanged, else (when asked to overwrite) the descriptor kept since loading.
 bool dSave::openUnchangedSource(rDosStream& source, bool overwriteChanged)
 {
+    const FileFingerprint& sourceFingerprint = layout_->sourceFingerprint;
+    const int kept = layout_->keptSource();
     rObject openFailure;
     const bool opened = openSaveFile(source, sourcePath, openFailure);
     if (opened && fingerprintOf(source.handle()) == sourceFingerprint)
@@ -64,9 +67,9 @@ bool dSave::openUnchangedSource(rDosStream& source, bool overwriteChanged)
     }
     // Replaced by another program (a rename): the loaded file lives on in the
     // kept descriptor. Rewritten in place: its bytes are gone.
-    if (keptSource_ < 0 || fingerprintOf(keptSource_) != sourceFingerprint)
+    if (kept < 0 || fingerprintOf(kept) != sourceFingerprint)
         return fail(erSaveSourceGone, sourcePath.c_str());
-    const int fd = ::fcntl(keptSource_, F_DUPFD_CLOEXEC, 0);
+    const int fd = ::fcntl(kept, F_DUPFD_CLOEXEC, 0);
     if (fd < 0)
         return fail(erSaveSourceGone, sourcePath.c_str());
     ::lseek(fd, 0, SEEK_SET);
@@ -77,7 +80,11 @@ bool dSave::openUnchangedSource(rDosStream& source, bool overwriteChanged)
 bool dSave::Write(rStream& out, bool overwriteChanged)
 {
     clearError();
-    if (!worldTemp.isOpen() || !mapTemp.isOpen())
+    SaveFileLayout& layout = *layout_;
+    const uint32_t headerEnd = layout.headerEnd;
+    const rArray<uint32_t>& blockStarts = layout.blockStarts;
+    const rArray<uint32_t>& blockLengths = layout.blockLengths;
+    if (!layout.worldTemp.isOpen() || !layout.mapTemp.isOpen())
         return fail(erSaveNotLoaded);
     for (const dVarList* list : {&localVars, &globalVars})
         if (const rString* bad = firstTooLong(*list))
@@ -92,7 +99,8 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
 
     if (progress_) {
         // The bytes the steps below copy or compress.
-        int64_t total = int64_t(headerEnd) + (worldTemp.size() - int64_t(worldRestOffset)) + mapTemp.size();
+        int64_t total = int64_t(headerEnd) + (layout.worldTemp.size() - int64_t(layout.worldRestOffset))
+                        + layout.mapTemp.size();
         for (uint32_t i = 0; i < blockStarts.count(); ++i)
             total += blockStarts.at(i) != 0 ? blockLengths.at(i) : 0;
         progress_->start(total);
@@ -129,7 +137,7 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
     }
     if (!out.write(kEndTag, 4) || !out.flush(-1))
         return writeFailed();
-    blockStarts = newStarts;
+    layout.blockStarts = newStarts;
     return true;
 }
 
@@ -154,9 +162,11 @@ bool dSave::deflateToScratch(rDosStream& scratchFile, Fill write)
 
 bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* target)
 {
+    rDosStream& worldTemp = layout_->worldTemp;
+    const uint32_t worldRestOffset = layout_->worldRestOffset;
     if (!worldTemp.open(worldTemp.fileName(), omReadOnly) || worldTemp.seek(int32_t(worldRestOffset), 0) < 0)
         return fail(erSaveTempFile, worldTemp.fileName().c_str());
-    const bool compressed = deflateToScratch(scratchFile, [this](rStream& deflate) {
+    const bool compressed = deflateToScratch(scratchFile, [this, &worldTemp](rStream& deflate) {
         return localVars.store(deflate) && globalVars.store(deflate) && copyWithProgress(deflate, worldTemp, -1, progress_);
     });
     if (!compressed)
@@ -169,6 +179,8 @@ bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* t
 
 bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const char* target)
 {
+    rDosStream& mapTemp = layout_->mapTemp;
+    const rArray<uint32_t>& characterOffsets = layout_->characterOffsets;
     const rString mapTempName(mapTemp.fileName());
     // The characters go back into the decoded map in place: a record keeps
     // its length because the marker and the name never change.
@@ -180,7 +192,7 @@ bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const ch
     }
     if (!mapTemp.flush(-1) || !mapTemp.open(mapTempName, omReadOnly))
         return fail(erSaveWriteFailed, mapTempName.c_str());
-    if (!deflateToScratch(scratchFile, [this](rStream& deflate) { return copyWithProgress(deflate, mapTemp, -1, progress_); }))
+    if (!deflateToScratch(scratchFile, [this, &mapTemp](rStream& deflate) { return copyWithProgress(deflate, mapTemp, -1, progress_); }))
         return false;
     const int32_t length = scratchFile.size();
     const bool written = length >= 0 && out.write(kMapTag, 4) && out.writeString(mapName) && out.writeU8(0)

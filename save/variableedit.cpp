@@ -3,6 +3,7 @@
 #include "rcodepage.h"
 #include "rdosstrm.h"
 #include "saveerrors.h"
+#include "stringtable.h"
 
 #include <climits>
 #include <string>
@@ -45,7 +46,7 @@ VarEditResult refusedWithText(VarEditResult::Reason reason, const char* utf8Form
 
 VarEditResult duplicateName()
 {
-    return refused(VarEditResult::duplicateName, rString::fromResource(61206));
+    return refused(VarEditResult::duplicateName, tableString(61206));
 }
 
 // The save format holds strings of at most kMaxSaveString bytes; a longer one
@@ -57,8 +58,7 @@ bool fits(const rString& text)
 
 VarEditResult tooLong(const rString& text)
 {
-    rString format;
-    format.loadString(errorNumber(erSaveTooLong));
+    const rString format = tableString(errorNumber(erSaveTooLong));
     rString message;
     message.format(format.c_str(), text.c_str());
     VarEditResult result = refused(VarEditResult::tooLong, message);

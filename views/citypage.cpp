@@ -39,7 +39,7 @@ CCityPage::CCityPage(const rIniEntry& city, const char* form, dVarList& globals,
         const LocationCell* cell = findLocation(token.c_str());
         // Tokens the table does not know, and tokens whose button is on
         // another city's form, have no button here.
-        if (!cell || rString(cell->form).compareNoCase(form) != 0)
+        if (!cell || rString(cell->form()).compareNoCase(form) != 0)
             continue;
         // A token listed twice would put two buttons on one cell.
         if (std::any_of(locations_.begin(), locations_.end(), [&](const Location& l) { return l.cell == cell; }))
@@ -150,9 +150,9 @@ void CCityPage::changeEvent(QEvent* event)
     }
 }
 
-QString CCityPage::locationName(const rString& token)
+QString CCityPage::locationName(const rString& token) const
 {
-    return gameToQt(applicationSettings().getValue("locations", token.c_str(), rString()));
+    return gameToQt(document_.catalogue().locationName(token.c_str()));
 }
 
 void CCityPage::refreshLabels()

@@ -61,7 +61,7 @@ private:
     void refreshLabels();
     QWidget* makeLegend();
     void refreshLegendMarks();
-    static QString locationName(const rString& token);
+    QString locationName(const rString& token) const;
 
     dVarList& globals_;
     CEditingDocument& document_;

@@ -8,7 +8,8 @@
 
 #include <QCoreApplication>
 
-CEditingDocument::CEditingDocument(QObject* parent) : QObject(parent)
+CEditingDocument::CEditingDocument(GameCatalogue catalogue, QObject* parent)
+    : QObject(parent), catalogue_(std::move(catalogue))
 {
     connect(&stack_, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
 }

@@ -9,6 +9,7 @@
 // The commands point into the model: whoever replaces the model empties the
 // stack first (resetHistory), so that no command outlives what it edits.
 #include "dvar.h"
+#include "gamecatalogue.h"
 #include "variableedit.h"
 #include "variablesnapshot.h"
 
@@ -23,8 +24,12 @@ class dPers;
 class CEditingDocument : public QObject {
     Q_OBJECT
 public:
-    explicit CEditingDocument(QObject* parent = nullptr);
+    // The catalogue names what the pages show: location names, the cities
+    // and their districts.
+    explicit CEditingDocument(GameCatalogue catalogue, QObject* parent = nullptr);
     ~CEditingDocument() override;
+
+    const GameCatalogue& catalogue() const { return catalogue_; }
 
     QUndoStack& undoStack() { return stack_; }
     // Modified while the stack is away from the state last saved or loaded.
@@ -116,6 +121,7 @@ private:
 
     void rememberSavedState();
 
+    GameCatalogue catalogue_;
     QUndoStack stack_;
     std::map<const dVarList*, VariableSnapshot> savedVariables_;
     // Raised whenever typing into a field ends, so that commands of different

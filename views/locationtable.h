@@ -1,16 +1,20 @@
 #pragma once
-// The known locations of the city pages: each location token's button, the
-// city form it sits on and its cell on that form. Cells are in dialog units
-// of the original forms; their corners fall on a grid of 65 units, which the
-// pages turn into rows and columns.
+// The known locations of the city pages: each location token's button and
+// its cell on the city form it sits on. Which form that is comes from the
+// save layer's district table (citydistricts.h), the one the tool checks its
+// edits against. Cells are in dialog units of the original forms; their
+// corners fall on a grid of 65 units, which the pages turn into rows and
+// columns.
 #include <cstdint>
 
 struct LocationCell {
     const char* token;        // exact, case-sensitive
     uint32_t buttonId;        // 1208 + table index
-    const char* form;         // the city key whose page shows the button
     const char* placeholder;  // the label the form was drawn with
     int x, y, w, h;
+
+    // The city key whose page shows the button.
+    const char* form() const;
 
     int column() const;
     int row() const;

@@ -3,6 +3,7 @@
 // on the same 100,000 names and values. Usage:
 //   bench_compare [--map-mib N] [--vars V] [--dir DIR]
 #include "dsave.h"
+#include "gamecatalogue.h"
 #include "rdosstrm.h"
 #include "rsystem.h"
 #include "samplegen/records.h"
@@ -35,9 +36,10 @@ double secondsSince(Clock::time_point start)
 
 std::unique_ptr<dSave> load(const std::string& path)
 {
+    static const GameCatalogue catalogue = GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini");
     rDosStream file;
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!openSaveFile(file, rPath(path.c_str()), *save) || !save->Load(file)) {
+    if (!openSaveFile(file, rPath(path.c_str()), *save) || !save->Load(file, catalogue)) {
         std::fprintf(stderr, "cannot load %s\n", path.c_str());
         std::exit(1);
     }

@@ -5,6 +5,7 @@
 // measured apart from the generator's.
 #include "dsave.h"
 #include "paralleldeflate.h"
+#include "gamecatalogue.h"
 #include "rdosstrm.h"
 #include "rsystem.h"
 #include "samplegen/records.h"
@@ -111,10 +112,11 @@ int childStep(const std::string& mode, const std::string& path)
     if (mode.rfind("--child-deflate", 0) == 0)
         return compressStep(mode, path);
     rWorkFolders::instance();
+    const GameCatalogue catalogue = GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini");
     rDosStream file;
     dSave model(rPath(path.c_str()), 0);
     auto start = Clock::now();
-    if (!file.open(path.c_str(), omReadOnly) || !model.Load(file))
+    if (!file.open(path.c_str(), omReadOnly) || !model.Load(file, catalogue))
         return 1;
     double seconds = secondsSince(start);
     if (mode == "--child-write") {

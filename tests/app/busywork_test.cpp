@@ -2,6 +2,7 @@
 // events, refuses input meanwhile, an open can be stopped (the previous save
 // and its edits stay), a save can be stopped before the replace, and
 // closing the window during a save waits for it.
+#include "shippedcatalogue.h"
 #include "busyindicator.h"
 #include "dsave.h"
 #include "editorsuite.h"
@@ -95,7 +96,7 @@ private slots:
         QTest::mouseClick(&other, Qt::LeftButton);
         QCOMPARE(clicks, 1);
         dSave back(rPath(large.c_str()), 0);
-        QVERIFY(back.LoadFile());
+        QVERIFY(back.LoadFile(shippedCatalogue()));
         QCOMPARE(back.character(0)->money, money);
     }
 
@@ -192,7 +193,7 @@ private slots:
         // The window closes by itself once the save ended.
         QTRY_VERIFY(!frame->isVisible());
         dSave back(rPath(large.c_str()), 0);
-        QVERIFY(back.LoadFile());
+        QVERIFY(back.LoadFile(shippedCatalogue()));
         QCOMPARE(back.character(0)->money, money);
     }
 };

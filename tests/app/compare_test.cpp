@@ -9,6 +9,7 @@
 #include "gametext.h"
 #include "savedifftext.h"
 #include "savefile.h"
+#include "shippedcatalogue.h"
 
 #include <QAction>
 #include <QLabel>
@@ -27,7 +28,7 @@ namespace {
 std::unique_ptr<dSave> readModel(const std::string& path)
 {
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!save->LoadFile())
+    if (!save->LoadFile(shippedCatalogue()))
         return nullptr;
     return save;
 }

@@ -2,6 +2,7 @@
 // again, keeping the edits (a later save asks before writing over the other
 // version, which then goes into the history), and File > Previous versions…
 #include "backuphistory.h"
+#include "shippedcatalogue.h"
 #include "dsave.h"
 #include "editorsuite.h"
 #include "previousversionsdlg.h"
@@ -21,7 +22,7 @@ namespace {
 std::unique_ptr<dSave> readModel(const std::string& path)
 {
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!save->LoadFile())
+    if (!save->LoadFile(shippedCatalogue()))
         return nullptr;
     return save;
 }

@@ -2,6 +2,7 @@
 // backup, failed saves, the question before replacing a modified save, the
 // recent-file list.
 #include "appstrings.h"
+#include "shippedcatalogue.h"
 #include "dsave.h"
 #include "dvar.h"
 #include "editorsuite.h"
@@ -160,7 +161,7 @@ private slots:
 
         // The saved file reads back with the edit.
         {
-            CVeskSaveEditorDoc reread;
+            CVeskSaveEditorDoc reread(shippedCatalogue());
             reread.setErrorSink([](const QString&, const QString&) { QFAIL("the saved file does not read"); });
             QVERIFY(reread.OnOpenDocument(path(one)));
             QCOMPARE(reread.save()->globalVars.find(name.c_str())->value, 4242);

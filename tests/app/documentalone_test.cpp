@@ -4,6 +4,7 @@
 // saves and loads again on its own, and undo after a load finds nothing of
 // the old model.
 #include "characterfields.h"
+#include "shippedcatalogue.h"
 #include "dsave.h"
 #include "modeltext.h"
 #include "samplegen/save.h"
@@ -37,7 +38,7 @@ private slots:
         const std::string two = dir.file("two.sav");
         writeSaveFile(one, 51);
         writeSaveFile(two, 52);
-        CVeskSaveEditorDoc doc;
+        CVeskSaveEditorDoc doc(shippedCatalogue());
         QStringList errors;
         doc.setErrorSink([&](const QString& text, const QString& reason) { errors << text + reason; });
         QSignalSpy replaced(&doc, &CVeskSaveEditorDoc::modelReplaced);

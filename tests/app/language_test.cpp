@@ -5,6 +5,7 @@
 // translation is complete. Screenshots of the character sheet in both
 // languages are left in the build folder as test artefacts.
 #include "aboutdlg.h"
+#include "shippedcatalogue.h"
 #include "apptestsupport.h"
 #include "charactersheet.h"
 #include "dsave.h"
@@ -122,7 +123,7 @@ QList<ShownText> shownTexts(QWidget* window)
 QStringList dataTexts(const dSave* save)
 {
     QStringList data;
-    const rIniFile& settings = applicationSettings();
+    const rIniFile& settings = shippedCatalogue().settings();
     for (uint32_t s = 0; s < settings.count(); ++s) {
         const auto* section = static_cast<const rIniSection*>(settings.at(s));
         for (uint32_t i = 0; i < section->count(); ++i) {
@@ -139,7 +140,7 @@ QStringList dataTexts(const dSave* save)
                 data << gameToQt(var->name) << gameToQt(var->valueText);
             }
         rString title;
-        save->Describe(title, false);
+        save->Describe(title, false, shippedCatalogue());
         data << gameToQt(title);
     }
     data.removeAll(QString());
@@ -275,9 +276,9 @@ private slots:
         texts += shownTexts(&about);
         CFindDlg find(QString(), frame);
         texts += shownTexts(&find);
-        CVeskLoadDlg load(qs(dir->path()), frame);
+        CVeskLoadDlg load(qs(dir->path()), shippedCatalogue(), frame);
         texts += shownTexts(&load);
-        CVeskLoadDlg noFolder(qs(dir->file("nowhere")), frame);
+        CVeskLoadDlg noFolder(qs(dir->file("nowhere")), shippedCatalogue(), frame);
         texts += shownTexts(&noFolder);
         CPreviousVersionsDlg versions(qs(save), frame);
         texts += shownTexts(&versions);

@@ -1,6 +1,7 @@
 // The load dialog: listing newest first, descriptions, folder switching,
 // deleting with the selection moving on, and handing over the chosen save.
 #include "apptestsupport.h"
+#include "shippedcatalogue.h"
 #include "dsave.h"
 #include "gametext.h"
 #include "veskloaddlg.h"
@@ -84,7 +85,7 @@ private slots:
     void listsNewestFirstWithTheSelectedDescription()
     {
         writeThreeSaves();
-        CVeskLoadDlg dialog(qs(dir->path()));  // no trailing '/': the dialog adds it
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());  // no trailing '/': the dialog adds it
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Загрузка игры"));
         QVERIFY(dialog.savesButton()->isChecked());
         QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
@@ -102,7 +103,7 @@ private slots:
         writeThreeSaves();
         writeSaveFile(saveFile("Autosave", "x.sav"), 5, 1'600'000'000, titled("X"));
         writeSaveFile(saveFile("Autosave", "y.sav"), 6, 1'600'100'000, titled("Y"));
-        CVeskLoadDlg dialog(qs(dir->path() + "/"));
+        CVeskLoadDlg dialog(qs(dir->path() + "/"), shippedCatalogue());
         dialog.list()->setCurrentRow(2);
 
         dialog.autosavesButton()->click();
@@ -128,7 +129,7 @@ private slots:
         QCOMPARE(::symlink("/dev/zero", device.c_str()), 0);
         QCOMPARE(::symlink(loop.c_str(), loop.c_str()), 0);
 
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         QCOMPARE(listTexts(dialog), (QStringList{"B", "C", "A"}));
         QVERIFY(!dialog.skippedFiles()->isHidden());
         const QString skipped = dialog.skippedFiles()->text();
@@ -144,7 +145,7 @@ private slots:
 
     void emptyFolderListsNothing()
     {
-        CVeskLoadDlg dialog(qs(dir->path() + "/missing"));
+        CVeskLoadDlg dialog(qs(dir->path() + "/missing"), shippedCatalogue());
         QCOMPARE(dialog.list()->count(), 0);
         QVERIFY(dialog.description()->text().isEmpty());
         dialog.deleteButton()->click();  // nothing selected: nothing happens
@@ -174,7 +175,7 @@ private slots:
         else
             writeThreeSaves();
 
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         QStringList asked;
         dialog.confirmDelete = [&](const QString& title) {
             asked << title;
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(dialog.list()->currentRow(), selected);
         if (selected >= 0) {
             rString expected;
-            dialog.saveAt(selected)->Describe(expected, true);
+            dialog.saveAt(selected)->Describe(expected, true, shippedCatalogue());
             QCOMPARE(dialog.description()->text(), gameToQt(expected));
         } else {
             QVERIFY(dialog.description()->text().isEmpty());
@@ -220,7 +221,7 @@ private slots:
         std::filesystem::create_directories(current);
         const QString previousCurrent = QDir::currentPath();
         QDir::setCurrent(qs(current));
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         QStringList failures;
         dialog.confirmDelete = [](const QString&) { return true; };
         dialog.deleteFailed = [&](const QString& message) { failures << message; };
@@ -241,7 +242,7 @@ private slots:
     void vanishedSaveLeavesTheList()
     {
         writeThreeSaves();
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         QStringList failures;
         dialog.confirmDelete = [](const QString&) { return true; };
         dialog.deleteFailed = [&](const QString& message) { failures << message; };
@@ -269,7 +270,7 @@ private slots:
     {
         QFETCH(bool, byMouse);
         writeThreeSaves();
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QListWidget* list = dialog.list();
@@ -292,20 +293,20 @@ private slots:
     {
         const QSize chosen(1011, 707);
         {
-            CVeskLoadDlg dialog(qs(dir->path()));
+            CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
             dialog.show();
             dialog.resize(chosen);
             QTRY_COMPARE(dialog.size(), chosen);
             dialog.closeButton()->click();
         }
-        CVeskLoadDlg again(qs(dir->path()));
+        CVeskLoadDlg again(qs(dir->path()), shippedCatalogue());
         QCOMPARE(again.size(), chosen);
     }
 
     void declinedDeleteKeepsTheFile()
     {
         writeThreeSaves();
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         dialog.confirmDelete = [](const QString&) { return false; };
         dialog.deleteButton()->click();
         QVERIFY(fileExists(saveFile("Save", "b.sav")));
@@ -317,7 +318,7 @@ private slots:
     void theOpenSaveIsNotDeleted()
     {
         writeThreeSaves();
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         dialog.setOpenSave(qs(dir->path() + "/Save/../Save/b.sav"));
         bool asked = false;
         QStringList failures;
@@ -337,7 +338,7 @@ private slots:
 
     void loadOnAnEmptyListKeepsTheDialogOpen()
     {
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         dialog.show();
         dialog.loadButton()->click();
         QVERIFY(dialog.isVisible());
@@ -350,7 +351,7 @@ private slots:
         writeThreeSaves();
         std::unique_ptr<dSave> chosen;
         {
-            CVeskLoadDlg dialog(qs(dir->path()));
+            CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
             dialog.show();
             dialog.list()->setCurrentRow(1);
             dialog.loadButton()->click();
@@ -368,7 +369,7 @@ private slots:
     void closeRejects()
     {
         writeThreeSaves();
-        CVeskLoadDlg dialog(qs(dir->path()));
+        CVeskLoadDlg dialog(qs(dir->path()), shippedCatalogue());
         dialog.show();
         dialog.closeButton()->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));

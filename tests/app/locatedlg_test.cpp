@@ -3,6 +3,7 @@
 // folders, the words when none is found, a folder picked by hand and
 // remembered across a restart, and a save file opened from anywhere.
 #include "apptestsupport.h"
+#include "shippedcatalogue.h"
 #include "dsave.h"
 #include "gamefolderchoice.h"
 #include "gametext.h"
@@ -90,7 +91,7 @@ private slots:
 
     void nothingFoundSaysWhereItLooked()
     {
-        CVeskLoadDlg dialog(searchGameFolders(QString()));
+        CVeskLoadDlg dialog(searchGameFolders(QString()), shippedCatalogue());
         QVERIFY(!dialog.notFoundNotice()->isHidden());
         const QString notice = dialog.notFoundNotice()->text();
         for (const char* place : {"~/Документы/Веск", "~/Documents/Веск", "no-prefix/drive_c/users/*/",
@@ -110,7 +111,7 @@ private slots:
     {
         writeTwoGameFolders();
         {
-            CVeskLoadDlg dialog(searchGameFolders(QString()));
+            CVeskLoadDlg dialog(searchGameFolders(QString()), shippedCatalogue());
             QVERIFY(dialog.notFoundNotice()->isHidden());
             QCOMPARE(dialog.folderChoice()->count(), 2);
             QCOMPARE(dialog.folderChoice()->itemData(0).toString(), qs(wineGame));
@@ -125,12 +126,12 @@ private slots:
             QCOMPARE(listTexts(dialog), QStringList{"Docs"});
             QCOMPARE(rememberedGameFolder(), qs(documentsGame));
         }
-        CVeskLoadDlg again(searchGameFolders(QString()));
+        CVeskLoadDlg again(searchGameFolders(QString()), shippedCatalogue());
         QCOMPARE(again.folder(), qs(documentsGame + "/"));
         QCOMPARE(listTexts(again), QStringList{"Docs"});
 
         // A folder given on the command line goes before the remembered one.
-        CVeskLoadDlg given(searchGameFolders(qs(wineGame + "/Autosave")));
+        CVeskLoadDlg given(searchGameFolders(qs(wineGame + "/Autosave")), shippedCatalogue());
         QCOMPARE(given.folder(), qs(wineGame + "/"));
     }
 
@@ -140,7 +141,7 @@ private slots:
         const std::string mine = dir->path() + "/backup/" + kGame;
         writeSaveAt(mine + "/Save/mine.sav", 4, 1'500'000'000, titled("Mine"));
         {
-            CVeskLoadDlg dialog(searchGameFolders(QString()));
+            CVeskLoadDlg dialog(searchGameFolders(QString()), shippedCatalogue());
             dialog.pickFolder = [&] { return qs(mine + "/Save"); };  // its Save folder is picked
             dialog.openFolderButton()->click();
             QCOMPARE(dialog.folder(), qs(mine + "/"));
@@ -200,7 +201,7 @@ private slots:
         const std::string loose = dir->path() + "/downloads/friend.sav";
         writeSaveAt(loose, 5, 1'600'000'000, aryanEastOptions());
 
-        CVeskSaveEditorDoc document;
+        CVeskSaveEditorDoc document(shippedCatalogue());
         CVeskDocManager manager(document, QString());
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<CVeskLoadDlg*>(QApplication::activeModalWidget());
@@ -214,7 +215,7 @@ private slots:
         QCOMPARE(document.title(), QString::fromUtf8(kAryanEastTitle));
 
         // A cancelled file picker keeps the dialog open.
-        CVeskLoadDlg dialog(searchGameFolders(QString()));
+        CVeskLoadDlg dialog(searchGameFolders(QString()), shippedCatalogue());
         dialog.show();
         dialog.pickFile = [] { return QString(); };
         dialog.openFileButton()->click();

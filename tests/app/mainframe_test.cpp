@@ -2,6 +2,7 @@
 // labels, rebuilds), pages that stay in step with each other through the
 // document, and the variable commands of the active page.
 #include "dsave.h"
+#include "shippedcatalogue.h"
 #include "dvar.h"
 #include "citypage.h"
 #include "locationbutton.h"
@@ -230,7 +231,7 @@ private slots:
 
     void theRealPagesAreBuiltAndSaved()
     {
-        CVeskSaveEditorDoc plainDoc;
+        CVeskSaveEditorDoc plainDoc(shippedCatalogue());
         CVeskDocManager plainManager(plainDoc, qs(dir->path()));
         CMainFrame plain;  // the views layer's own pages
         plain.attach(plainDoc, plainManager);
@@ -249,7 +250,7 @@ private slots:
     // the tabs and saving writes nothing of its own.
     void variablesAndCityPagesShowEachOthersEdits()
     {
-        CVeskSaveEditorDoc plainDoc;
+        CVeskSaveEditorDoc plainDoc(shippedCatalogue());
         CVeskDocManager plainManager(plainDoc, qs(dir->path()));
         CMainFrame plain;
         plain.attach(plainDoc, plainManager);
@@ -296,7 +297,7 @@ private slots:
         plain.outerStrip()->setCurrentIndex(CMainFrame::locationsTab);
         plain.outerStrip()->setCurrentIndex(CMainFrame::partyTab);
         QVERIFY(plainDoc.OnSaveDocument());
-        CVeskSaveEditorDoc reread;
+        CVeskSaveEditorDoc reread(shippedCatalogue());
         QVERIFY(reread.OnOpenDocument(qs(one)));
         QCOMPARE(reread.save()->globalVars.find(district.variableName.c_str())->value, wasOpen ? 0 : 1);
     }

@@ -2,6 +2,7 @@
 // closes the window or opens another save: the typed text must reach the
 // model first, so that it is saved or at least offered for saving.
 #include "apptestsupport.h"
+#include "shippedcatalogue.h"
 #include "dsave.h"
 #include "dvar.h"
 #include "mainframe.h"
@@ -59,7 +60,7 @@ class PendingEditTest : public QObject {
 
     bool savedFileHasTypedName() const
     {
-        CVeskSaveEditorDoc reread;
+        CVeskSaveEditorDoc reread(shippedCatalogue());
         reread.setErrorSink([](const QString&, const QString&) {});
         return reread.OnOpenDocument(qs(one)) && reread.save()->globalVars.find(kTypedName);
     }
@@ -72,7 +73,7 @@ private slots:
         two = dir->file("two.sav");
         writeSaveFile(one, 41, 1'600'000'000);
         writeSaveFile(two, 42, 1'600'000'000);
-        doc = std::make_unique<CVeskSaveEditorDoc>();
+        doc = std::make_unique<CVeskSaveEditorDoc>(shippedCatalogue());
         manager = std::make_unique<CVeskDocManager>(*doc, qs(dir->path()));
         frame = std::make_unique<CMainFrame>();
         frame->attach(*doc, *manager);

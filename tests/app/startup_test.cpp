@@ -170,7 +170,6 @@ private slots:
             QVERIFY(!app.InitInstance(options));
             QVERIFY(app.startupError().contains(options.settingsFile));
         }
-        loadApplicationSettings(programFolder() + "VeskSaveEditor.ini");
     }
 
     void theToolbarLayoutIsKept()

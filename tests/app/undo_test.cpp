@@ -4,6 +4,7 @@
 // page, and a load that empties the stack (nothing of the old model is
 // touched afterwards).
 #include "charactersheet.h"
+#include "shippedcatalogue.h"
 #include "characterfields.h"
 #include "dsave.h"
 #include "dvar.h"
@@ -87,7 +88,7 @@ private slots:
         writeSaveFile(one, 41, 1'600'000'000, aryanEastOptions());
         writeSaveFile(two, 42, 1'600'000'000);
         errors.clear();
-        doc = std::make_unique<CVeskSaveEditorDoc>();
+        doc = std::make_unique<CVeskSaveEditorDoc>(shippedCatalogue());
         doc->setErrorSink([this](const QString& text, const QString& reason) { errors << text + " " + reason; });
         manager = std::make_unique<CVeskDocManager>(*doc, qs(dir->path()));
         manager->askToSave = [](const QString&) { return QMessageBox::No; };

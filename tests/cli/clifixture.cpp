@@ -6,6 +6,7 @@
 #include "samplegen/records.h"
 #include "samplegen/save.h"
 #include "vesksave.h"
+#include "shippedcatalogue.h"
 
 #include <QProcess>
 
@@ -72,7 +73,7 @@ std::unique_ptr<dSave> loadModel(const std::string& path)
 {
     rDosStream file;
     auto model = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!file.open(path.c_str(), omReadOnly) || !model->Load(file))
+    if (!file.open(path.c_str(), omReadOnly) || !model->Load(file, shippedCatalogue()))
         return nullptr;
     return model;
 }

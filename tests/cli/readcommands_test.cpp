@@ -7,6 +7,7 @@
 #include "samplegen/demofolder.h"
 #include "samplegen/save.h"
 #include "variableedit.h"
+#include "shippedcatalogue.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,8 +31,8 @@ TEST_F(ReadCommands, DumpDescribesTheModel)
     std::unique_ptr<dSave> model = loadModel(save);
     ASSERT_NE(model, nullptr);
     rString shortForm, longForm;
-    model->Describe(shortForm, false);
-    model->Describe(longForm, true);
+    model->Describe(shortForm, false, shippedCatalogue());
+    model->Describe(longForm, true, shippedCatalogue());
     EXPECT_EQ(json["title"].toString(), gameToQt(model->headerText));
     EXPECT_EQ(json["map"].toString(), gameToQt(model->mapName));
     EXPECT_FALSE(json["location"].toString().isEmpty());
@@ -69,6 +70,20 @@ TEST_F(ReadCommands, DumpDescribesTheModel)
     const QJsonObject textJson = globals[model->globalVars.indexOf(text)].toObject();
     EXPECT_EQ(textJson, (QJsonObject{{"name", "cli_text"}, {"kind", 1}, {"value", 0}, {"text", "привет"}}));
     EXPECT_EQ(json["localVars"].toArray().size(), qsizetype(model->localVars.count()));
+}
+
+// Scripts read these keys: they are part of the tool's interface, whatever
+// table the tool builds them from.
+TEST_F(ReadCommands, DumpNamesCharacterFieldsByFixedKeys)
+{
+    const RunResult r = runTool({"dump", q(save)});
+    ASSERT_EQ(r.exitCode, 0);
+    const QJsonObject hero = QJsonDocument::fromJson(r.out.toUtf8())["characters"][0].toObject();
+    EXPECT_EQ(hero.keys(), (QStringList{"abilities", "abilityPoints", "attributes", "effective", "experience", "id",
+                                        "level", "money", "name", "nextLevelExperience", "skillMarks", "skillPoints",
+                                        "skills", "traits"}));
+    EXPECT_EQ(hero["attributes"].toObject().keys(),
+              (QStringList{"agility", "health", "impressiveness", "intelligence", "perception", "strength"}));
 }
 
 TEST_F(ReadCommands, DumpShowsStoredNumbersSignedAndEffectiveValuesUnsigned)

@@ -1,6 +1,7 @@
 #include "codepagetext.h"
 #include "rcodepage.h"
 #include "rstring.h"
+#include "rstringtable.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -253,15 +254,19 @@ TEST(String, OemToAnsiConvertsRussianLetters)
     EXPECT_EQ(std::string(dos.c_str()), win("Привет, мир Ёё"));
 }
 
-TEST(String, LoadsTheStringTable)
+// The foundation holds no texts: it reads whichever table was installed.
+TEST(String, LoadsFromTheInstalledTable)
 {
     rString s;
-    ASSERT_TRUE(s.loadString(61207));
-    EXPECT_EQ(std::string(s.c_str()), win("Ничего не найдено."));
+    rInstallStringTable(nullptr);
+    EXPECT_FALSE(s.loadString(7));
+    rInstallStringTable([](uint32_t id) -> const char* { return id == 7 ? "Ёлка\n " : nullptr; });
+    ASSERT_TRUE(s.loadString(7));
+    EXPECT_EQ(std::string(s.c_str()), win("Ёлка\n "));
     EXPECT_FALSE(s.loadString(12345));
     EXPECT_TRUE(s.isEmpty());
-    const rString saveFailed = rString::fromResource(61205);
-    EXPECT_EQ(saveFailed.c_str()[saveFailed.length() - 1], ' ');
+    EXPECT_EQ(std::string(rString::fromResource(7).c_str()), win("Ёлка\n "));
+    rInstallStringTable(nullptr);
 }
 
 } // namespace

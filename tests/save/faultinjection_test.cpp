@@ -70,7 +70,7 @@ std::vector<std::string> workFoldersUnder(const std::string& tmpdir, uid_t uid)
     if (!save)
         return ::testing::AssertionFailure() << path << " does not load: " << std::hex << reason;
     const std::string bytes = readBytes(path);
-    if (save->blockStarts.count() != blocks || bytes.compare(bytes.size() - 4, 4, "ErEn") != 0)
+    if (save->mapBlockCount() != blocks || bytes.compare(bytes.size() - 4, 4, "ErEn") != 0)
         return ::testing::AssertionFailure() << path << " lacks map blocks or its end tag";
     if (money)
         *money = save->character(0)->money;

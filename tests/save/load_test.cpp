@@ -1,7 +1,10 @@
 #include "rdosstrm.h"
+#include "stringtable.h"
 #include "saveerrors.h"
 #include "savefixture.h"
 #include "samplegen/records.h"
+#include "shippedcatalogue.h"
+#include "savelayout.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -58,7 +61,7 @@ TEST_P(EveryKind, LoadsOrFailsWithItsReason)
             EXPECT_EQ(got.moneyCopy, want.moneyCopy);
             EXPECT_EQ(got.skills[9], want.skills[9]);
             EXPECT_EQ(got.abilities[38], want.abilities[38]);
-            EXPECT_EQ(loaded->characterOffsets.at(i), save.expectedCharacterOffsets[i]);
+            EXPECT_EQ(loaded->fileLayout().characterOffsets.at(i), save.expectedCharacterOffsets[i]);
         }
     }
     loaded.reset();
@@ -82,7 +85,8 @@ TEST(Load, ReasonNamesTheHumanWithoutAName)
     rDosStream file;
     ASSERT_TRUE(file.open(path.c_str(), omReadOnly));
     dSave save(rPath(path.c_str()), 0);
-    EXPECT_FALSE(save.Load(file));
+    EXPECT_FALSE(save.Load(file, shippedCatalogue()));
+    installStringTable();  // getErrorText words the reason from it
     rString text;
     save.getErrorText(text, false);
     EXPECT_NE(std::string(text.c_str()).find(save.errorDetail()), std::string::npos) << text.c_str();
@@ -106,7 +110,7 @@ TEST(Load, DemoSaveFillsEveryPartOfTheModel)
     ASSERT_EQ(loaded->humanCount(), save.humanIds.size());
     for (uint32_t i = 0; i < loaded->humanCount(); ++i)
         EXPECT_EQ(std::string(loaded->humanId(i).c_str()), save.humanIds[i]);
-    EXPECT_EQ(loaded->headerEnd, encoded.headerEnd);
+    EXPECT_EQ(loaded->fileLayout().headerEnd, encoded.headerEnd);
 
     const std::vector<samplegen::Variable> globals = samplegen::sortedUnique(save.globalVars);
     ASSERT_EQ(loaded->globalVars.count(), globals.size());
@@ -118,13 +122,13 @@ TEST(Load, DemoSaveFillsEveryPartOfTheModel)
         EXPECT_EQ(v.kind, globals[i].kind);
     }
     EXPECT_EQ(loaded->localVars.count(), samplegen::sortedUnique(save.localVars).size());
-    EXPECT_EQ(loaded->worldRestOffset, encoded.worldRestOffset);
+    EXPECT_EQ(loaded->fileLayout().worldRestOffset, encoded.worldRestOffset);
 
     const size_t current = *samplegen::currentMapIndex(save);
-    ASSERT_EQ(loaded->blockStarts.count(), encoded.blockStarts.size());
-    for (uint32_t i = 0; i < loaded->blockStarts.count(); ++i) {
-        EXPECT_EQ(loaded->blockStarts.at(i), i == current ? 0u : encoded.blockStarts[i]) << i;
-        EXPECT_EQ(loaded->blockLengths.at(i), encoded.blockLengths[i]) << i;
+    ASSERT_EQ(loaded->fileLayout().blockStarts.count(), encoded.blockStarts.size());
+    for (uint32_t i = 0; i < loaded->fileLayout().blockStarts.count(); ++i) {
+        EXPECT_EQ(loaded->fileLayout().blockStarts.at(i), i == current ? 0u : encoded.blockStarts[i]) << i;
+        EXPECT_EQ(loaded->fileLayout().blockLengths.at(i), encoded.blockLengths[i]) << i;
     }
     EXPECT_EQ(loaded->characterCount(), save.expectedCharacters.size());
 }
@@ -138,7 +142,7 @@ TEST(Load, HeaderOnlyReadStopsAfterTheParty)
     std::unique_ptr<dSave> header(readSaveHeader(rPath(path.c_str()), 77));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->creationWord, 77u);
-    EXPECT_EQ(header->headerEnd, encoded.headerEnd);
+    EXPECT_EQ(header->fileLayout().headerEnd, encoded.headerEnd);
     EXPECT_EQ(header->characterCount(), 0u);
     EXPECT_EQ(std::string(header->headerText.c_str()), save.title);
 }

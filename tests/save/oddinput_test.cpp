@@ -5,6 +5,7 @@
 #include "saveerrors.h"
 #include "saveopen.h"
 #include "savefixture.h"
+#include "shippedcatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ TEST(OddFiles, AFileOfTwoGibibytesOrMoreIsTooLargeForASave)
     rDosStream file;
     ASSERT_TRUE(file.open(path.c_str(), omReadOnly));
     dSave save(rPath(path.c_str()), 0);
-    EXPECT_FALSE(save.Load(file));
+    EXPECT_FALSE(save.Load(file, shippedCatalogue()));
     EXPECT_EQ(save.errorCode(), erSaveTooLarge);
 }
 
@@ -130,7 +131,7 @@ TEST(NulBytes, TheReasonNamesWhereTheNulIs)
         rObject why;
         ASSERT_TRUE(openSaveFile(file, rPath(path.c_str()), why));
         dSave save(rPath(path.c_str()), 0);
-        EXPECT_FALSE(save.Load(file));
+        EXPECT_FALSE(save.Load(file, shippedCatalogue()));
         EXPECT_EQ(save.errorCode(), erSaveNulByte);
         EXPECT_EQ(std::string(save.errorDetail() ? save.errorDetail() : ""), c.detail);
     }

@@ -1,3 +1,4 @@
+#include "shippedcatalogue.h"
 #include "rdosstrm.h"
 #include "saveerrors.h"
 #include "savefile.h"
@@ -27,7 +28,7 @@ protected:
     bool load(dSave& into, SaveProgress& progress)
     {
         into.reportProgressTo(&progress);
-        return into.LoadFile();
+        return into.LoadFile(shippedCatalogue());
     }
 
     ScratchDir dir;

@@ -7,6 +7,7 @@
 #include "rsystem.h"
 #include "saveerrors.h"
 #include "scratchdir.h"
+#include "gamecatalogue.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -248,29 +249,26 @@ TEST(Description, ShortAndLongForms)
     ScratchDir dir;
     writeBytes(dir.file("settings.ini"),
                win("[humans]\nhero=Эрик\nlisa=Лиза\n[locations]\naryaneast=Восточный район\n"));
-    loadApplicationSettings(rPath(dir.file("settings.ini").c_str()));
-    struct Restore {
-        ~Restore() { loadApplicationSettings(programFolder() + "VeskSaveEditor.ini"); }
-    } restore;
+    const GameCatalogue catalogue = GameCatalogue::fromFile(rPath(dir.file("settings.ini").c_str()));
 
     dSave save(rPath("/x.sav"), 0);
     save.mapName.assign("lev_aryaneast.lvl");
     const uint16_t time[8] = {2005, 3, 2, 9, 7, 5, 4, 0};
     std::copy(time, time + 8, save.savedAt);
     rString text;
-    save.Describe(text, false);
+    save.Describe(text, false, catalogue);
     EXPECT_EQ(std::string(text.c_str()), win("Восточный район - 09.03.2005 - 07:05:04"));
 
-    save.Describe(text, true);
+    save.Describe(text, true, catalogue);
     EXPECT_EQ(std::string(text.c_str()), win("\nВосточный район\n09.03.2005 - 07:05:04\n"));
 
     for (const char* id : {"hero", "ghost", "lisa"})
         save.humanIds.add(new rString(id));
-    save.Describe(text, true);
+    save.Describe(text, true, catalogue);
     EXPECT_EQ(std::string(text.c_str()), win("\nВосточный район\n09.03.2005 - 07:05:04\nЭрик; ; Лиза"));
 
     save.mapName.assign("lev_unknown.lvl");
-    save.Describe(text, false);
+    save.Describe(text, false, catalogue);
     EXPECT_EQ(std::string(text.c_str()), " - 09.03.2005 - 07:05:04");
 }
 

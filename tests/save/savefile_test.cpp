@@ -2,6 +2,7 @@
 #include "saveerrors.h"
 #include "savefile.h"
 #include "savefixture.h"
+#include "savelayout.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ TEST_F(SaveProcedure, KeepsThePreviousFileAsTheBackup)
 TEST_F(SaveProcedure, KeepsTheFilesPermissions)
 {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    model->sourceFingerprint = fingerprintOf(path.c_str());
+    model->fileLayout().sourceFingerprint = fingerprintOf(path.c_str());
     ASSERT_TRUE(saveToFile(*model, rPath(path.c_str())));
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);

@@ -6,6 +6,7 @@
 #include "rdosstrm.h"
 #include "rsystem.h"
 #include "samplegen/records.h"
+#include "shippedcatalogue.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,7 @@ samplegen::EncodedSave writeSave(const std::string& path, const samplegen::Save&
 std::unique_ptr<dSave> loadSave(const std::string& path, uint32_t* reason)
 {
     auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    const bool ok = save->LoadFile();
+    const bool ok = save->LoadFile(shippedCatalogue());
     if (reason)
         *reason = save->errorCode();
     return ok ? std::move(save) : nullptr;

@@ -7,6 +7,8 @@
 // Exit status: 0 all saved, 1 a save failed, 2 bad arguments, 3 not loaded.
 #include "dsave.h"
 #include "savefile.h"
+#include "gamecatalogue.h"
+#include "rsystem.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,7 @@ int main(int argc, char** argv)
     auto save = std::make_unique<dSave>(path, 0);
     {
         rDosStream file;
-        if (!file.open(path, omReadOnly) || !save->Load(file)) {
+        if (!file.open(path, omReadOnly) || !save->Load(file, GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini"))) {
             std::fprintf(stderr, "vesk_save_helper: cannot load (%08X)\n", save->errorCode());
             return 3;
         }

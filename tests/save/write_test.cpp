@@ -3,6 +3,7 @@
 #include "savefixture.h"
 #include "samplegen/gamedata.h"
 #include "samplegen/records.h"
+#include "savelayout.h"
 
 #include <gtest/gtest.h>
 
@@ -80,13 +81,13 @@ TEST_P(RoundTrip, KeepsWhatWasNotEdited)
     // Foreign blocks unchanged at the offsets the model now records; the
     // current map regenerated with the records rewritten in place.
     const size_t current = *samplegen::currentMapIndex(save);
-    ASSERT_EQ(loaded->blockStarts.count(), encoded.blockStarts.size());
-    for (uint32_t i = 0; i < loaded->blockStarts.count(); ++i) {
+    ASSERT_EQ(loaded->fileLayout().blockStarts.count(), encoded.blockStarts.size());
+    for (uint32_t i = 0; i < loaded->fileLayout().blockStarts.count(); ++i) {
         if (i == current) {
-            EXPECT_EQ(loaded->blockStarts.at(i), 0u);
+            EXPECT_EQ(loaded->fileLayout().blockStarts.at(i), 0u);
             continue;
         }
-        const uint32_t at = loaded->blockStarts.at(i);
+        const uint32_t at = loaded->fileLayout().blockStarts.at(i);
         EXPECT_EQ(written.substr(at, 4), "ErMp");
         EXPECT_EQ(written.substr(at, encoded.blockLengths[i]),
                   original.substr(encoded.blockStarts[i], encoded.blockLengths[i]));
@@ -95,7 +96,7 @@ TEST_P(RoundTrip, KeepsWhatWasNotEdited)
     ASSERT_EQ(blocks.size(), encoded.blockStarts.size());
     for (uint32_t i = 0; i < blocks.size(); ++i) {
         if (i != current) {
-            EXPECT_EQ(loaded->blockStarts.at(i), blocks[i]);
+            EXPECT_EQ(loaded->fileLayout().blockStarts.at(i), blocks[i]);
         }
     }
     const size_t currentAt = blocks[current];
@@ -117,7 +118,7 @@ TEST(Write, TwiceInARowGivesTheSameFile)
     const std::string first = writeTo(*loaded, dir.file("first.sav"));
     // The model now describes the file just written: move it over the source.
     ASSERT_EQ(::rename(dir.file("first.sav").c_str(), source.c_str()), 0);
-    loaded->sourceFingerprint = fingerprintOf(source.c_str());
+    loaded->fileLayout().sourceFingerprint = fingerprintOf(source.c_str());
     const std::string second = writeTo(*loaded, dir.file("second.sav"));
     EXPECT_EQ(first, second);
 }

@@ -252,7 +252,7 @@ void CityPageTest::buttonsFollowVariableEdits()
 // (a cell further right or lower on the form is further right or lower).
 void CityPageTest::buttonsOfEveryCityStandApart()
 {
-    const rIniSection* cities = applicationSettings().findSection("cities");
+    const rIniSection* cities = shippedCatalogue().cities();
     QVERIFY(cities && cities->count() == 7);
     for (uint32_t c = 0; c < cities->count(); ++c) {
         const auto& city = *static_cast<const rIniEntry*>(cities->at(c));

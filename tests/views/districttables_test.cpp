@@ -19,7 +19,7 @@ private slots:
             const LocationCell& cell = locationAt(i);
             const char* form = cityFormOfDistrict(cell.token);
             QVERIFY2(form, cell.token);
-            QCOMPARE(QString::fromLatin1(form), QString::fromLatin1(cell.form));
+            QCOMPARE(QString::fromLatin1(form), QString::fromLatin1(cell.form()));
         }
     }
 

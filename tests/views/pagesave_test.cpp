@@ -55,7 +55,7 @@ struct Pages {
     {
         sheet = dynamic_cast<CCharacterSheet*>(createCharacterSheet(*save.character(0), document, &window));
         restrictions = dynamic_cast<CRestrictionsPage*>(createRestrictionsPage(save.globalVars, document, &window));
-        const rIniSection* section = applicationSettings().findSection("cities");
+        const rIniSection* section = document.catalogue().cities();
         for (uint32_t i = 0; section && i < section->count(); ++i) {
             const auto& city = *static_cast<const rIniEntry*>(section->at(i));
             cities.push_back(dynamic_cast<CCityPage*>(createCityPage(city, save.globalVars, document, &window)));

@@ -2,6 +2,7 @@
 // Export, rows that follow edits made elsewhere, undo and redo of every kind
 // of edit, and an edited list saved and read back.
 #include "dsave.h"
+#include "shippedcatalogue.h"
 #include "finddlg.h"
 #include "gametext.h"
 #include "rcodepage.h"
@@ -110,7 +111,7 @@ struct PageFixture {
     {
         rDosStream stream;
         auto loaded = std::make_unique<dSave>(rPath(file.c_str()), 0);
-        if (!stream.open(file.c_str(), omReadOnly) || !loaded->Load(stream))
+        if (!stream.open(file.c_str(), omReadOnly) || !loaded->Load(stream, shippedCatalogue()))
             return nullptr;
         return loaded;
     }
