@@ -32,6 +32,7 @@ namespace {
 const char kToolbarGroup[] = "Toolbar";
 const char kToolbarStateKey[] = "State";
 const char kWindowGeometryKey[] = "Window/Geometry";
+const char kSingleThreadedCompressionKey[] = "Save/SingleThreadedCompression";
 
 // Takes a toolbar button's prompt off the status bar once the pointer has
 // left the toolbar, whichever way it left (also straight out of the window),
@@ -131,6 +132,7 @@ void CMainFrame::createActions()
     addCommand(idPreviousVersions, QString());
     addCommand(idCompareWith, QString());
     addCommand(idCompareWithBackup, QString());
+    addCommand(idSingleThreadedCompression, QString())->setCheckable(true);
     addCommand(idAppExit, QString());
     addCommand(idAppAbout, QString(), QStringLiteral("about"));
     addCommand(idAddVariable, QString(), QStringLiteral("add"));
@@ -224,6 +226,8 @@ void CMainFrame::createMenus()
             applyLanguage(language);
         });
     }
+    optionsMenu_ = menuBar()->addMenu(QString());
+    optionsMenu_->addAction(action(idSingleThreadedCompression));
     helpMenu_ = menuBar()->addMenu(QString());
     helpMenu_->addAction(action(idAppAbout));
 }
@@ -298,6 +302,16 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     connect(action(idCompareWith), &QAction::triggered, &manager, &CVeskDocManager::OnCompareWith);
     connect(action(idCompareWithBackup), &QAction::triggered, &manager, &CVeskDocManager::OnCompareWithBackup);
     connect(&manager, &CVeskDocManager::placeRequested, this, &CMainFrame::showDifference);
+    // Saves are compressed on all cores unless the user chose one thread
+    // (kept for the next start).
+    QAction* singleThread = action(idSingleThreadedCompression);
+    singleThread->setChecked(QSettings().value(QLatin1String(kSingleThreadedCompressionKey), false).toBool());
+    document.setSingleThreadedCompression(singleThread->isChecked());
+    connect(singleThread, &QAction::toggled, this, [this](bool on) {
+        QSettings().setValue(QLatin1String(kSingleThreadedCompressionKey), on);
+        if (document_)
+            document_->setSingleThreadedCompression(on);
+    });
     connect(&document, &CVeskSaveEditorDoc::saveWarning, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
@@ -572,6 +586,7 @@ void CMainFrame::retranslate()
         {idPreviousVersions, QT_TR_NOOP("Предыдущие &версии…")},
         {idCompareWith, QT_TR_NOOP("Сравнить &с…")},
         {idCompareWithBackup, QT_TR_NOOP("Сравнить с &резервной копией")},
+        {idSingleThreadedCompression, QT_TR_NOOP("Сжимать сохранение на &одном ядре")},
         {idViewStatusBar, QT_TR_NOOP("&Строка состояния")},
         {idViewToolbar, QT_TR_NOOP("&Панель инструментов")},
     };
@@ -589,6 +604,8 @@ void CMainFrame::retranslate()
             command->setToolTip(tooltip);
     }
     action(idPreviousVersions)->setStatusTip(tr("Вернуть одну из прежних версий этого сохранения"));
+    action(idSingleThreadedCompression)
+        ->setStatusTip(tr("Сжимать одним потоком, как прежние версии (медленнее; по умолчанию сжатие идёт на всех ядрах)"));
     action(idCompareWith)->setStatusTip(tr("Показать, чем другое сохранение отличается от открытого"));
     action(idCompareWithBackup)
         ->setStatusTip(tr("Показать, что изменилось после последнего сохранения из редактора (по резервной копии)"));
@@ -597,6 +614,7 @@ void CMainFrame::retranslate()
     editMenu_->setTitle(tr("&Правка"));
     viewMenu_->setTitle(tr("&Вид"));
     languageMenu_->setTitle(tr("&Язык"));
+    optionsMenu_->setTitle(tr("П&араметры"));
     for (QAction* entry : languageMenu_->actions())
         entry->setChecked(entry->data().toString() == languageCode(currentLanguage()));
     helpMenu_->setTitle(tr("&Справка"));

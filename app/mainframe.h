@@ -30,6 +30,7 @@ public:
         idAppExit = 57665, idAppAbout = 57664, idViewToolbar = 59392, idViewStatusBar = 59393,
         idAddVariable = 32772, idDeleteVariable = 32773, idFindVariable = 32774, idExportVariables = 32775,
         idPreviousVersions = 32776, idCompareWith = 32777, idCompareWithBackup = 32778,
+        idSingleThreadedCompression = 32779,
     };
     enum PageId { idFirstPersPage = 0xE900, idGlobalsPage = 0xE90A, idLocalsPage = 0xE90B,
                   idRestrictionsPage = 0xE90C, idFirstCityPage = 0xE90D };
@@ -57,6 +58,7 @@ public:
     QMenu* fileMenu() const { return fileMenu_; }
     QMenu* editMenu() const { return editMenu_; }
     QMenu* languageMenu() const { return languageMenu_; }
+    QMenu* optionsMenu() const { return optionsMenu_; }
     QAction* action(int id) const;
     bool viewsBuilt() const { return viewsBuilt_; }
     CEditorPage* activePage() const { return activePage_; }
@@ -108,6 +110,7 @@ private:
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QMenu* languageMenu_ = nullptr;
+    QMenu* optionsMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QTabWidget* outer_ = nullptr;

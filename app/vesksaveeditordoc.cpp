@@ -155,6 +155,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     SaveProgress writing;
     SaveOptions options;
     options.progress = &writing;
+    options.singleThreadedCompression = singleThreadedCompression_;
     const rString target = rPath(QFile::encodeName(path_).constData());
     if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
         if (version->errorCode() != erSaveCancelled)
@@ -172,6 +173,7 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
     commitPendingEdits();
     const rString target = rPath(QFile::encodeName(path_).constData());
     SaveOptions options;
+    options.singleThreadedCompression = singleThreadedCompression_;
     SaveOutcome outcome;
     auto saveOnWorker = [&] {
         SaveProgress progress;

@@ -62,6 +62,11 @@ public:
     // here, by another program.
     bool changedOnDisk() const { return changedOnDisk_; }
 
+    // Saves compress as one plain zlib stream on one thread instead of on
+    // all cores.
+    void setSingleThreadedCompression(bool on) { singleThreadedCompression_ = on; }
+    bool singleThreadedCompression() const { return singleThreadedCompression_; }
+
     // Asks whether to write over a save another program changed meanwhile
     // (a message box by default; replaceable for tests).
     std::function<bool()> overwriteQuestion;
@@ -113,6 +118,7 @@ private:
     QFileSystemWatcher watcher_;
     QTimer diskCheck_;
     bool changedOnDisk_ = false;
+    bool singleThreadedCompression_ = false;
     BusyWork busyWork_ = BusyWork::none;
     SaveProgress* busyProgress_ = nullptr;
     bool lastWorkCancelled_ = false;

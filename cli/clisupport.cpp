@@ -100,6 +100,7 @@ int writeSave(Request& request, dSave& save, const rString& saveTarget)
     options.makeBackup = !toOutput;
     options.heldLock = request.lock;
     options.lockWaitMs = request.waitMs;
+    options.singleThreadedCompression = request.singleThread;
     SaveOutcome outcome;
     SaveProgress progress;
     options.progress = &progress;

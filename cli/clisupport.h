@@ -33,6 +33,7 @@ struct Request {
     QTextStream& err;
     QString version{};                // restore: N, --first or --bak
     int waitMs = 60000;               // --wait: how long to wait for another writer
+    bool singleThread = false;        // --single-thread: compress on one thread
     SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
     QString saveFolder{};             // where, list: --save-folder DIR, empty when not given
     bool json = false;                // where, list, vars: --json

@@ -199,6 +199,8 @@ QString helpText()
         "  --compact                     (dump) JSON в одну строку\n"
         "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
         "                                (по умолчанию 60; 0 — не ждать)\n"
+        "  --single-thread               сжимать записываемое сохранение одним потоком zlib\n"
+        "                                на одном ядре (по умолчанию сжатие идёт на всех ядрах)\n"
         "  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)\n"
         "  -h, --help                    эта справка; КОМАНДА --help — справка по команде\n"
         "  --version                     версия программы\n"
@@ -241,8 +243,9 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QCommandLineOption includeOrder("include-order", "compare the order of the variable lists");
     const QCommandLineOption compact("compact", "JSON on one line");
     const QCommandLineOption lang("lang", "interface language", "LANG");
+    const QCommandLineOption singleThread("single-thread", "compress on one thread");
     parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, verbose, dryRun,
-                       compact, backup, includeOrder, lang});
+                       compact, backup, includeOrder, lang, singleThread});
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -331,6 +334,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
                                            .arg(parser.value(wait)));
         request.waitMs = int(seconds * 1000);
     }
+    request.singleThread = parser.isSet(singleThread);
     if (parser.isSet(json)) {
         if (request.command != QLatin1String("where") && request.command != QLatin1String("list") &&
             request.command != QLatin1String("vars") && request.command != QLatin1String("diff"))

@@ -12,6 +12,7 @@
 #include "rcollection.h"
 #include "rdosstrm.h"
 #include "rstring.h"
+#include "paralleldeflate.h"
 #include "saveprogress.h"
 
 #include <cstdint>
@@ -53,6 +54,9 @@ public:
     // them to (the reason is then erSaveCancelled); null for neither.
     void reportProgressTo(SaveProgress* progress) { progress_ = progress; }
     SaveProgress* progress() const { return progress_; }
+    // How Write compresses the world and the current map: on all cores by
+    // default, or as one plain zlib stream on one thread.
+    void compressWith(const DeflateSettings& settings) { deflateSettings_ = settings; }
 
     // Opens the file the model was read from as it was loaded: the file at
     // sourcePath when unchanged, else the descriptor kept since loading.
@@ -108,6 +112,7 @@ private:
 
     std::unique_ptr<SaveFileLayout> layout_;
     SaveProgress* progress_ = nullptr;
+    DeflateSettings deflateSettings_;
 };
 
 // Reads a header-only dSave for path; null when the file is not a readable

@@ -93,7 +93,7 @@ void ParallelDeflate::stopWorkers()
             worker.join();
 }
 
-bool ParallelDeflate::emit(const uint8_t* data, size_t size)
+bool ParallelDeflate::writeOut(const uint8_t* data, size_t size)
 {
     if (failure_ != Failure::none)
         return false;
@@ -178,10 +178,10 @@ bool ParallelDeflate::writeOldest()
     if (!headerWritten_) {
         uint8_t header[2];
         zlibHeader(settings_.level, header);
-        headerWritten_ = emit(header, 2);
+        headerWritten_ = writeOut(header, 2);
     }
     adler_ = adler32_combine(adler_, chunk->adler, z_off_t(chunk->input.size()));
-    return emit(chunk->output.data(), chunk->output.size());
+    return writeOut(chunk->output.data(), chunk->output.size());
 }
 
 void ParallelDeflate::work()
@@ -258,7 +258,7 @@ bool ParallelDeflate::writeSingle(const uint8_t* data, size_t size, int flush)
             failure_ = Failure::compressor;
             return false;
         }
-        if (!emit(single_->out.data(), single_->out.size() - zs.avail_out))
+        if (!writeOut(single_->out.data(), single_->out.size() - zs.avail_out))
             return false;
         if (flush == Z_FINISH ? result == Z_STREAM_END : zs.avail_out > 0)
             return true;
@@ -284,7 +284,7 @@ bool ParallelDeflate::finish()
     if (failure_ != Failure::none)
         return false;
     const uint8_t trailer[4] = {uint8_t(adler_ >> 24), uint8_t(adler_ >> 16), uint8_t(adler_ >> 8), uint8_t(adler_)};
-    return emit(trailer, 4);
+    return writeOut(trailer, 4);
 }
 
 rParallelDeflateStream::rParallelDeflateStream(rStream& target, const DeflateSettings& settings)

@@ -61,7 +61,7 @@ private:
     struct Chunk;
     void submit(bool last);
     bool writeOldest();
-    bool emit(const uint8_t* data, size_t size);
+    bool writeOut(const uint8_t* data, size_t size);
     void work();
     void stopWorkers();
     bool writeSingle(const uint8_t* data, size_t size, int flush);

@@ -238,6 +238,9 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     if (injected(SaveStep::TempFile) || !temp.open(tempName, omCreateTemp))
         return failWith(erSaveTempFile, tempName.c_str(), errno);
     save.reportProgressTo(options.progress);
+    DeflateSettings compression;
+    compression.singleThreaded = options.singleThreadedCompression;
+    save.compressWith(compression);
     const bool written = !injected(SaveStep::Write) && save.Write(temp, options.overwriteChanged);
     save.reportProgressTo(nullptr);
     if (!written)

@@ -38,6 +38,9 @@ struct SaveOptions {
     // Told how far the save is; a cancel asked before the new file starts to
     // replace the old one stops the save with nothing changed.
     SaveProgress* progress = nullptr;
+    // Compress as one plain zlib stream on one thread, as a single zlib
+    // deflate does, instead of in chunks on all cores.
+    bool singleThreadedCompression = false;
 };
 
 // What a successful save could not do besides.

@@ -141,9 +141,10 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
     return true;
 }
 
-// Compresses what write puts into a zlib stream (level 6, window 15) into
-// the scratch file, made afresh, and leaves that file open for reading from
-// its start: the block's length is known only once it is complete.
+// Compresses what write puts into a zlib stream (level 6, window 15, on all
+// cores unless single-threaded compression was asked for) into the scratch
+// file, made afresh, and leaves that file open for reading from its start:
+// the block's length is known only once it is complete.
 template <typename Fill>
 bool dSave::deflateToScratch(rDosStream& scratchFile, Fill write)
 {
@@ -152,9 +153,10 @@ bool dSave::deflateToScratch(rDosStream& scratchFile, Fill write)
         return fail(erSaveTempFile, scratchName.c_str());
     bool ok = false;
     {
-        rDeflateStream deflate(&scratchFile, 6, 15, rArcStream::kBufferSize);
+        rParallelDeflateStream deflate(scratchFile, deflateSettings_);
         ok = write(deflate) && deflate.flush(-1);
-        deflate.detach();
+        if (!ok && deflate.errorCode() == erInsufMemory)
+            return fail(erInsufMemory);
     }
     ok = ok && !scratchFile.hasError() && scratchFile.flush(-1) && scratchFile.open(scratchName, omReadOnly);
     return ok || fail(erSaveWriteFailed, scratchName.c_str());

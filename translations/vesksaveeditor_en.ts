@@ -399,6 +399,18 @@
         <source>Показать, что изменилось после последнего сохранения из редактора (по резервной копии)</source>
         <translation>Show what changed since the last save from the editor (against the backup)</translation>
     </message>
+    <message>
+        <source>Сжимать сохранение на &amp;одном ядре</source>
+        <translation>Compress saves on &amp;one core</translation>
+    </message>
+    <message>
+        <source>Сжимать одним потоком, как прежние версии (медленнее; по умолчанию сжатие идёт на всех ядрах)</source>
+        <translation>Compress as one zlib stream, as earlier versions did (slower; by default all cores are used)</translation>
+    </message>
+    <message>
+        <source>П&amp;араметры</source>
+        <translation>&amp;Options</translation>
+    </message>
 </context>
 <context>
     <name>CPreviousVersionsDlg</name>
@@ -1896,6 +1908,22 @@ or a file cannot be read
 </translation>
     </message>
     <message>
+        <source>--json годится только для команд where, list, vars и diff.</source>
+        <translation>--json is only for the commands where, list, vars and diff.</translation>
+    </message>
+    <message>
+        <source>--backup и --include-order годятся только для команды diff.</source>
+        <translation>--backup and --include-order are only for the command diff.</translation>
+    </message>
+    <message>
+        <source>чтение…</source>
+        <translation>reading…</translation>
+    </message>
+    <message>
+        <source>запись…</source>
+        <translation>writing…</translation>
+    </message>
+    <message>
         <source>
 Параметры:
   --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)
@@ -1911,6 +1939,8 @@ or a file cannot be read
   --compact                     (dump) JSON в одну строку
   --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку
                                 (по умолчанию 60; 0 — не ждать)
+  --single-thread               сжимать записываемое сохранение одним потоком zlib
+                                на одном ядре (по умолчанию сжатие идёт на всех ядрах)
   --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)
   -h, --help                    эта справка; КОМАНДА --help — справка по команде
   --version                     версия программы
@@ -1943,6 +1973,8 @@ Options:
   --compact                     (dump) JSON on one line
   --wait SECONDS                how long to wait while another program writes into the same folder
                                 (60 by default; 0: do not wait)
+  --single-thread               compress the save written as one zlib stream
+                                on one core (by default all cores compress)
   --lang ru|en                  language of the messages (by default the system&apos;s: LC_ALL, LC_MESSAGES, LANG)
   -h, --help                    this help; COMMAND --help: help on the command
   --version                     program version
@@ -1960,22 +1992,6 @@ or in the edit file. On an error stdout is empty.
 VeskSaveEditor.ini is looked for beside the program, then in ../share/VeskSaveEditor/ from its folder,
 then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XDG_DATA_DIRS).
 </translation>
-    </message>
-    <message>
-        <source>--json годится только для команд where, list, vars и diff.</source>
-        <translation>--json is only for the commands where, list, vars and diff.</translation>
-    </message>
-    <message>
-        <source>--backup и --include-order годятся только для команды diff.</source>
-        <translation>--backup and --include-order are only for the command diff.</translation>
-    </message>
-    <message>
-        <source>чтение…</source>
-        <translation>reading…</translation>
-    </message>
-    <message>
-        <source>запись…</source>
-        <translation>writing…</translation>
     </message>
 </context>
 </TS>

@@ -121,6 +121,23 @@ private slots:
         QCOMPARE(frame->size(), QSize(900, 640));
     }
 
+    void singleThreadedCompressionIsASettingKept()
+    {
+        QAction* option = frame->action(CMainFrame::idSingleThreadedCompression);
+        QVERIFY(frame->optionsMenu()->actions().contains(option));
+        QVERIFY(!option->isChecked());
+        QVERIFY(!doc->singleThreadedCompression());
+        option->trigger();
+        QVERIFY(doc->singleThreadedCompression());
+        // The next start begins with it.
+        unwireEditor();
+        wireEditor();
+        QVERIFY(frame->action(CMainFrame::idSingleThreadedCompression)->isChecked());
+        QVERIFY(doc->singleThreadedCompression());
+        frame->action(CMainFrame::idSingleThreadedCompression)->trigger();
+        QVERIFY(!doc->singleThreadedCompression());
+    }
+
     void barsMenusAndStrips()
     {
         QToolBar* bar = frame->toolBar();
@@ -169,7 +186,7 @@ private slots:
         QStringList menus;
         for (QAction* a : frame->menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{"&Файл", "&Правка", "&Вид", "&Справка"}));
+        QCOMPARE(menus, (QStringList{"&Файл", "&Правка", "&Вид", "П&араметры", "&Справка"}));
         QCOMPARE(frame->editMenu()->actions(),
                  (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo)}));
 

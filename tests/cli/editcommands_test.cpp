@@ -138,6 +138,19 @@ TEST_F(EditCommands, ResaveWritesTheSameModelBack)
     EXPECT_EQ(m->character(1)->money, first->character(1)->money);
 }
 
+TEST_F(EditCommands, SingleThreadedCompressionWritesTheSameModel)
+{
+    const std::string out = dir.file("single.sav");
+    const RunResult r = runTool({"--single-thread", "set", q(save), "global", "cli_number", "7", "-o", q(out)});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    std::unique_ptr<dSave> m = loadModel(out);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->globalVars.find("cli_number")->value, 7);
+    std::unique_ptr<dSave> first = loadModel(save);
+    ASSERT_EQ(m->characterCount(), first->characterCount());
+    EXPECT_EQ(m->character(0)->money, first->character(0)->money);
+}
+
 TEST_F(EditCommands, OutputLeavesTheSaveUntouched)
 {
     const std::string out = dir.file("edited.sav");

@@ -1,12 +1,17 @@
 #include "paralleldeflate.h"
 
 #include "rdosstrm.h"
+#include "savecompare.h"
+#include "savefile.h"
+#include "savefixture.h"
 #include "rerrors.h"
 #include "rmemstrm.h"
 #include "scratchdir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,3 +246,42 @@ TEST(ParallelDeflateStream, FullDiskIsAWriteError)
 }
 
 }  // namespace
+
+// The save procedure compresses on all cores unless told not to; either way
+// the file reads back to the same model and the same decoded blocks, and the
+// switch really makes the other kind of stream.
+TEST(ParallelDeflateSave, EitherCompressionReadsBackTheSame)
+{
+    ScratchDir dir;
+    samplegen::DemoOptions options;
+    options.mapBytes = 6 * kChunk + 1000;
+    options.mapBlocks = 2;
+    const std::string source = dir.file("source.sav");
+    writeSave(source, samplegen::demoSave(31, options));
+    std::unique_ptr<dSave> model = loadSave(source);
+    ASSERT_TRUE(model);
+    model->character(0)->money += 1;
+
+    std::string files[2];
+    for (bool single : {false, true}) {
+        SaveOptions saveOptions;
+        saveOptions.makeBackup = false;
+        saveOptions.singleThreadedCompression = single;
+        files[single] = dir.file(single ? "single.sav" : "parallel.sav");
+        ASSERT_TRUE(saveToFile(*model, rPath(files[single].c_str()), saveOptions)) << model->errorCode();
+    }
+    auto contents = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    EXPECT_NE(contents(files[0]), contents(files[1]));
+
+    std::unique_ptr<dSave> parallel = loadSave(files[0]);
+    std::unique_ptr<dSave> single = loadSave(files[1]);
+    ASSERT_TRUE(parallel && single);
+    std::vector<SaveDifference> differences;
+    rObject why;
+    ASSERT_TRUE(compareSaves(*parallel, *single, CompareOptions{}, differences, why));
+    EXPECT_TRUE(differences.empty());
+    EXPECT_EQ(parallel->character(0)->money, model->character(0)->money);
+}
