@@ -279,9 +279,14 @@ int main(int argc, char** argv)
     std::printf("\n%-40s %9s\n", "", "seconds");
     std::printf("%-40s %9.3f\n", "raw inflate (world + current map)", inflateSeconds);
     std::printf("%-40s %9.3f\n", "one pass over the map per human", passes);
-    std::printf("%-40s %9.3f   ratio %.2f (aim <= 1.5)\n", "Load", load.seconds, load.seconds / loadBase);
+    // Load inflates and then looks for each human's record; its floor is
+    // zlib's inflate plus those searches. Write's is one zlib deflate on one
+    // core, which the parallel compressor goes below.
+    std::printf("%-40s %9.3f   over inflate + searches %.2f (aim <= 1.0), over inflate alone %.2f\n", "Load",
+                load.seconds, load.seconds / loadBase, load.seconds / inflateSeconds);
     std::printf("%-40s %9.3f\n", "raw deflate level 6 (world + map)", deflateSeconds);
-    std::printf("%-40s %9.3f   ratio %.2f (aim <= 1.3)\n", "Write", write.seconds, write.seconds / deflateSeconds);
+    std::printf("%-40s %9.3f   over single-threaded deflate %.2f (aim <= 0.6)\n", "Write", write.seconds,
+                write.seconds / deflateSeconds);
     std::printf("\npeak memory: Load %ld KiB, Load + Write %ld KiB\n", load.peakKiB, write.peakKiB);
 
     std::printf("\ncompressing the decoded map (%.1f MiB), file to file, %u cores\n", double(map.size()) / 1048576.0,
