@@ -12,4 +12,3 @@ QString appString(uint32_t id);
 // string ("prompt\ntooltip").
 QString commandPrompt(uint32_t id);
 QString commandTooltip(uint32_t id);
-

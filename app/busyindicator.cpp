@@ -33,8 +33,7 @@ bool isUserInput(QEvent::Type type)
     case QEvent::InputMethod:
     case QEvent::StatusTip:  // a command's prompt would hide what is going on
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 }  // namespace

@@ -33,13 +33,13 @@ QRegularExpression wildcardPattern(const QString& text)
             pattern += QRegularExpression::escape(QString(c));
         }
     }
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::DotMatchesEverythingOption);
+    return QRegularExpression(
+        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
-} // namespace
+}  // namespace
 
-CCompareWindow::CCompareWindow(CVeskSaveEditorDoc& document, std::unique_ptr<dSave> other,
-                               const QString& otherTitle, QWidget* parent)
+CCompareWindow::CCompareWindow(CVeskSaveEditorDoc& document, std::unique_ptr<dSave> other, const QString& otherTitle,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document), other_(std::move(other)), otherTitle_(otherTitle),
       model_(new CDifferenceModel(this)), proxy_(new QSortFilterProxyModel(this)), view_(new QTreeView(this)),
       filter_(new QLineEdit(this)), summary_(new QLabel(this)), legend_(new QLabel(this))
@@ -142,8 +142,8 @@ void CCompareWindow::refresh()
         return;
     expandAreas();
     if (!currentPlace.isEmpty()) {
-        const QModelIndexList found = proxy_->match(proxy_->index(0, 0), Qt::DisplayRole, currentPlace, 1,
-                                                    Qt::MatchExactly | Qt::MatchRecursive);
+        const QModelIndexList found =
+            proxy_->match(proxy_->index(0, 0), Qt::DisplayRole, currentPlace, 1, Qt::MatchExactly | Qt::MatchRecursive);
         if (!found.isEmpty())
             view_->setCurrentIndex(found.first());
     }

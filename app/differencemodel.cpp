@@ -61,7 +61,7 @@ QString sideText(const SaveDifference& d, const DiffValue& value)
         return CDifferenceModel::tr("размер %1").arg(value.value);
     return differenceValue(value);
 }
-} // namespace
+}  // namespace
 
 CDifferenceModel::CDifferenceModel(QObject* parent) : QAbstractItemModel(parent) {}
 
@@ -88,7 +88,7 @@ bool sameDifference(const SaveDifference& a, const SaveDifference& b)
     return a.area == b.area && a.kind == b.kind && a.subject == b.subject && a.field == b.field
         && a.characterName == b.characterName && sameValue(a.before, b.before) && sameValue(a.after, b.after);
 }
-} // namespace
+}  // namespace
 
 bool CDifferenceModel::setDifferences(std::vector<SaveDifference> differences)
 {

@@ -43,12 +43,9 @@ QString originDescription(const GameFolderOrigin& origin, const QString& home)
 {
     const std::string homeBytes = QFile::encodeName(home).toStdString();
     switch (origin.kind) {
-    case GameFolderOrigin::given:
-        return QObject::tr("указана в --save-folder");
-    case GameFolderOrigin::remembered:
-        return QObject::tr("выбрана вами");
-    case GameFolderOrigin::documents:
-        return QObject::tr("Документы");
+    case GameFolderOrigin::given: return QObject::tr("указана в --save-folder");
+    case GameFolderOrigin::remembered: return QObject::tr("выбрана вами");
+    case GameFolderOrigin::documents: return QObject::tr("Документы");
     case GameFolderOrigin::winePrefix:
         return QObject::tr("%1, префикс %2")
             .arg(QString::fromStdString(origin.launcher), shownPath(origin.prefix, homeBytes));

@@ -136,11 +136,9 @@ void CMainFrame::createActions()
     addCommand(idAppExit, QString());
     addCommand(idAppAbout, QString(), QStringLiteral("about"));
     addCommand(idAddVariable, QString(), QStringLiteral("add"));
-    addCommand(idDeleteVariable, QString(), QStringLiteral("delete"))
-        ->setShortcut(QKeySequence::Delete);
+    addCommand(idDeleteVariable, QString(), QStringLiteral("delete"))->setShortcut(QKeySequence::Delete);
     addCommand(idExportVariables, QString(), QStringLiteral("export"));
-    addCommand(idFindVariable, QString(), QStringLiteral("find"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    addCommand(idFindVariable, QString(), QStringLiteral("find"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     // Ctrl+N: the editor has no empty document to offer, so the key is taken
     // and does nothing; a loaded save and its edits stay as they are.
     QAction* newCommand = addCommand(idFileNew, QString());
@@ -184,8 +182,9 @@ void CMainFrame::createToolBar()
     toolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setFont(QApplication::font());
-    const int layout[] = {idFileOpen, idFileSave, 0, idEditUndo, idEditRedo, 0, idAddVariable,
-                          idDeleteVariable, 0, idExportVariables, idFindVariable, 0, idAppAbout};
+    const int layout[] = {idFileOpen,    idFileSave,       0, idEditUndo,        idEditRedo,     0,
+                          idAddVariable, idDeleteVariable, 0, idExportVariables, idFindVariable, 0,
+                          idAppAbout};
     for (int id : layout) {
         if (id == 0)
             toolBar_->addSeparator();
@@ -605,7 +604,8 @@ void CMainFrame::retranslate()
     }
     action(idPreviousVersions)->setStatusTip(tr("Вернуть одну из прежних версий этого сохранения"));
     action(idSingleThreadedCompression)
-        ->setStatusTip(tr("Сжимать одним потоком, как прежние версии (медленнее; по умолчанию сжатие идёт на всех ядрах)"));
+        ->setStatusTip(
+            tr("Сжимать одним потоком, как прежние версии (медленнее; по умолчанию сжатие идёт на всех ядрах)"));
     action(idCompareWith)->setStatusTip(tr("Показать, чем другое сохранение отличается от открытого"));
     action(idCompareWithBackup)
         ->setStatusTip(tr("Показать, что изменилось после последнего сохранения из редактора (по резервной копии)"));

@@ -25,15 +25,32 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     enum CommandId {
-        idFileNew = 57600, idFileOpen = 57601, idFileSave = 57603, idRecentFile = 57616,
-        idEditUndo = 57643, idEditRedo = 57644,
-        idAppExit = 57665, idAppAbout = 57664, idViewToolbar = 59392, idViewStatusBar = 59393,
-        idAddVariable = 32772, idDeleteVariable = 32773, idFindVariable = 32774, idExportVariables = 32775,
-        idPreviousVersions = 32776, idCompareWith = 32777, idCompareWithBackup = 32778,
+        idFileNew = 57600,
+        idFileOpen = 57601,
+        idFileSave = 57603,
+        idRecentFile = 57616,
+        idEditUndo = 57643,
+        idEditRedo = 57644,
+        idAppExit = 57665,
+        idAppAbout = 57664,
+        idViewToolbar = 59392,
+        idViewStatusBar = 59393,
+        idAddVariable = 32772,
+        idDeleteVariable = 32773,
+        idFindVariable = 32774,
+        idExportVariables = 32775,
+        idPreviousVersions = 32776,
+        idCompareWith = 32777,
+        idCompareWithBackup = 32778,
         idSingleThreadedCompression = 32779,
     };
-    enum PageId { idFirstPersPage = 0xE900, idGlobalsPage = 0xE90A, idLocalsPage = 0xE90B,
-                  idRestrictionsPage = 0xE90C, idFirstCityPage = 0xE90D };
+    enum PageId {
+        idFirstPersPage = 0xE900,
+        idGlobalsPage = 0xE90A,
+        idLocalsPage = 0xE90B,
+        idRestrictionsPage = 0xE90C,
+        idFirstCityPage = 0xE90D
+    };
     enum OuterTab { partyTab = 0, locationsTab = 1, variablesTab = 2 };
 
     explicit CMainFrame(CPageFactory factory = {}, QWidget* parent = nullptr);

@@ -26,15 +26,15 @@ constexpr int kDamagedRole = Qt::UserRole + 1;
 // "20261213-023800-123-00" (UTC) in the user's local time.
 QString localTime(const std::string& stamp)
 {
-    const QDateTime utc = QDateTime::fromString(QString::fromStdString(stamp.substr(0, 19)),
-                                                QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QDateTime utc =
+        QDateTime::fromString(QString::fromStdString(stamp.substr(0, 19)), QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     if (!utc.isValid())
         return QString::fromStdString(stamp);
     QDateTime time = utc;
     time.setTimeSpec(Qt::UTC);
     return QLocale().toString(time.toLocalTime(), QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
-} // namespace
+}  // namespace
 
 QString CPreviousVersionsDlg::sizeText(uint64_t bytes)
 {
@@ -52,14 +52,13 @@ CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* par
 {
     setWindowTitle(tr("Предыдущие версии"));
     auto* intro = new QLabel(tr("Прежние версии «%1», отложенные перед каждой записью. Выбранная "
-                                            "версия займёт место файла, а нынешний файл уйдёт в историю.")
+                                "версия займёт место файла, а нынешний файл уйдёт в историю.")
                                  .arg(QFileInfo(savePath).fileName()),
                              this);
     intro->setWordWrap(true);
     list_ = new QTreeWidget(this);
     list_->setRootIsDecorated(false);
-    list_->setHeaderLabels({tr("Время"), tr("Название"), tr("Размер"),
-                            tr("Примечание")});
+    list_->setHeaderLabels({tr("Время"), tr("Название"), tr("Размер"), tr("Примечание")});
     list_->header()->setStretchLastSection(true);
 
     auto* buttons = new QDialogButtonBox(this);

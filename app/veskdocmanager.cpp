@@ -45,11 +45,10 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
     };
     askToReload = [this](const QString& question, bool hasEdits) {
         QMessageBox box(QMessageBox::Question, appString(57344), question, QMessageBox::NoButton, dialogParent_);
-        QPushButton* reload = box.addButton(hasEdits ? tr("Загрузить заново (правки пропадут)")
-                                                     : tr("Загрузить заново"),
-                                            QMessageBox::AcceptRole);
-        QPushButton* keep = box.addButton(hasEdits ? tr("Оставить мои правки") : tr("Не загружать"),
-                                          QMessageBox::RejectRole);
+        QPushButton* reload = box.addButton(
+            hasEdits ? tr("Загрузить заново (правки пропадут)") : tr("Загрузить заново"), QMessageBox::AcceptRole);
+        QPushButton* keep =
+            box.addButton(hasEdits ? tr("Оставить мои правки") : tr("Не загружать"), QMessageBox::RejectRole);
         box.setDefaultButton(hasEdits ? keep : reload);
         fitMessageBoxToTitle(box);
         box.exec();
@@ -76,12 +75,12 @@ void CVeskDocManager::OnChangedOnDisk()
     document_.commitPendingEdits();
     const bool hasEdits = document_.IsModified();
     const QString name = QFileInfo(document_.pathName()).fileName();
-    const QString question =
-        hasEdits ? tr("Другая программа (игра?) изменила «%1» на диске, а у вас есть несохранённые "
-                                  "правки. Загрузить файл заново, отказавшись от правок, или оставить их? "
-                                  "Тогда при сохранении будет вопрос, записать ли поверх.")
-                       .arg(name)
-                 : tr("Другая программа (игра?) изменила «%1» на диске. Загрузить его заново?").arg(name);
+    const QString question = hasEdits
+        ? tr("Другая программа (игра?) изменила «%1» на диске, а у вас есть несохранённые "
+             "правки. Загрузить файл заново, отказавшись от правок, или оставить их? "
+             "Тогда при сохранении будет вопрос, записать ли поверх.")
+              .arg(name)
+        : tr("Другая программа (игра?) изменила «%1» на диске. Загрузить его заново?").arg(name);
     if (askToReload(question, hasEdits))
         document_.OnOpenDocument(document_.pathName());
 }
@@ -99,8 +98,7 @@ void CVeskDocManager::OnPreviousVersions()
         return;
     }
     document_.commitPendingEdits();
-    if (document_.IsModified()
-        && !askToDiscard(tr("Несохранённые правки пропадут. Вернуть выбранную версию?")))
+    if (document_.IsModified() && !askToDiscard(tr("Несохранённые правки пропадут. Вернуть выбранную версию?")))
         return;
     document_.restoreVersion(version);
 }
@@ -177,7 +175,7 @@ bool chooseIn(CVeskLoadDlg& dialog, QString& fileName)
     fileName = dialog.chosenPath();
     return true;
 }
-} // namespace
+}  // namespace
 
 bool CVeskDocManager::DoPromptFileName(QString& fileName)
 {
@@ -203,14 +201,12 @@ bool CVeskDocManager::SaveModified()
     if (!document_.IsModified() || !document_.hasSave())
         return true;
     const QString question =
-        tr("Сохранить изменения в «%1»?").arg(document_.title().chopped(document_.title().endsWith(QStringLiteral(" *")) ? 2 : 0));
+        tr("Сохранить изменения в «%1»?")
+            .arg(document_.title().chopped(document_.title().endsWith(QStringLiteral(" *")) ? 2 : 0));
     switch (askToSave(question)) {
-    case QMessageBox::Yes:
-        return document_.OnSaveDocument();
-    case QMessageBox::No:
-        return true;
-    default:
-        return false;
+    case QMessageBox::Yes: return document_.OnSaveDocument();
+    case QMessageBox::No: return true;
+    default: return false;
     }
 }
 

@@ -217,17 +217,19 @@ void CVeskLoadDlg::build()
         return showMessageBox(this, QMessageBox::Question, windowTitle(),
                               tr("Переместить сохранение «%1» в корзину?").arg(title),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-               == QMessageBox::Yes;
+            == QMessageBox::Yes;
     };
     deleteFailed = [this](const QString& message) {
         showMessageBox(this, QMessageBox::Warning, windowTitle(), message);
     };
     pickFolder = [this] {
-        return QFileDialog::getExistingDirectory(this, tr("Папка игры"), folder_.isEmpty() ? QDir::homePath() : folder_);
+        return QFileDialog::getExistingDirectory(this, tr("Папка игры"),
+                                                 folder_.isEmpty() ? QDir::homePath() : folder_);
     };
     pickFile = [this] {
         return QFileDialog::getOpenFileName(this, tr("Открыть сохранение"),
-                                            folder_.isEmpty() ? QDir::homePath() : folder_ + QLatin1String(kSavesFolderName),
+                                            folder_.isEmpty() ? QDir::homePath()
+                                                              : folder_ + QLatin1String(kSavesFolderName),
                                             tr("Сохранения (*.sav);;Все файлы (*)"));
     };
 
@@ -239,8 +241,9 @@ void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
     QString details;
     if (folder.saveCount > 0)
         details = tr("сохранений: %1, последнее %2")
-                       .arg(folder.saveCount)
-                       .arg(QLocale().toString(QDateTime::fromSecsSinceEpoch(folder.newest), QStringLiteral("dd.MM.yyyy HH:mm")));
+                      .arg(folder.saveCount)
+                      .arg(QLocale().toString(QDateTime::fromSecsSinceEpoch(folder.newest),
+                                              QStringLiteral("dd.MM.yyyy HH:mm")));
     else
         details = tr("сохранений нет");
     QString origin = originDescription(folder.origin, QFile::decodeName(QByteArray::fromStdString(home_)));
@@ -249,15 +252,13 @@ void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
     // "Веск") get the folder they lie in. The full path is shown under the choice.
     switch (folder.origin.kind) {
     case GameFolderOrigin::winePrefix:
-    case GameFolderOrigin::proton:
-        break;
+    case GameFolderOrigin::proton: break;
     case GameFolderOrigin::given:
-    case GameFolderOrigin::remembered:
-        origin += QStringLiteral(" ") + shownPath(folder.path, home_);
-        break;
+    case GameFolderOrigin::remembered: origin += QStringLiteral(" ") + shownPath(folder.path, home_); break;
     case GameFolderOrigin::documents: {
         const size_t slash = folder.path.find_last_of('/');
-        origin += QStringLiteral(" ") + shownPath(slash == std::string::npos ? folder.path : folder.path.substr(0, slash), home_);
+        origin += QStringLiteral(" ")
+            + shownPath(slash == std::string::npos ? folder.path : folder.path.substr(0, slash), home_);
         break;
     }
     }
@@ -439,20 +440,20 @@ void CVeskLoadDlg::OnDelete()
         const bool vanished = !QFileInfo::exists(file);
         if (vanished) {
             deleteNotice_->setText(tr("Файла сохранения «%1» уже нет на диске (%2): его удалили или "
-                                                  "переместили, пока был открыт этот список.")
+                                      "переместили, пока был открыт этот список.")
                                        .arg(title, QDir::toNativeSeparators(file)));
         } else if (moveFileToDesktopTrash(file)) {
             deleteNotice_->setText(tr("Сохранение «%1» перемещено в корзину.").arg(title));
         } else if (QFileInfo::exists(file)) {
             deleteNotice_->hide();
             deleteFailed(tr("Не удалось переместить файл %1 в корзину: для этой папки корзины нет "
-                                        "или она недоступна. Файл не удалён.")
+                            "или она недоступна. Файл не удалён.")
                              .arg(QDir::toNativeSeparators(file)));
             list_->setFocus();
             return;
         } else {
-            deleteNotice_->setText(tr("Файла сохранения «%1» уже нет на диске (%2).")
-                                       .arg(title, QDir::toNativeSeparators(file)));
+            deleteNotice_->setText(
+                tr("Файла сохранения «%1» уже нет на диске (%2).").arg(title, QDir::toNativeSeparators(file)));
         }
         deleteNotice_->show();
         delete save;

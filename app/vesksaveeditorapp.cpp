@@ -94,7 +94,8 @@ QString CVeskSaveEditorApp::usageText()
 
 QString CVeskSaveEditorApp::helpText()
 {
-    QString text = QCoreApplication::translate("CVeskSaveEditorApp",
+    QString text = QCoreApplication::translate(
+        "CVeskSaveEditorApp",
         "Использование: VeskSaveEditor [--lang ru|en] [--save-folder DIR] [--settings FILE] [SAVE]\n"
         "\n"
         "Редактор сохранений игры: отряд, районы городов, общие ограничения и переменные.\n"
@@ -131,7 +132,8 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
         }
         settingsFile = location.file;
     } else if (!QFileInfo(settingsFile).isFile() || !QFileInfo(settingsFile).isReadable()) {
-        startupError_ = QCoreApplication::translate("CVeskSaveEditorApp", "Файл настроек %1 не читается.").arg(settingsFile);
+        startupError_ =
+            QCoreApplication::translate("CVeskSaveEditorApp", "Файл настроек %1 не читается.").arg(settingsFile);
         return false;
     }
     GameCatalogue catalogue =

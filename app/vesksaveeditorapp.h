@@ -18,12 +18,12 @@ class QCoreApplication;
 class CVeskSaveEditorApp {
 public:
     struct Options {
-        QString savePath;      // a save to open at once
-        QString saveFolder;    // the game folder offered first, before those found
-        QString settingsFile;  // instead of the VeskSaveEditor.ini that findSettingsFile() finds
+        QString savePath;                  // a save to open at once
+        QString saveFolder;                // the game folder offered first, before those found
+        QString settingsFile;              // instead of the VeskSaveEditor.ini that findSettingsFile() finds
         std::optional<Language> language;  // --lang: instead of the stored or the system's
-        bool showHelp = false;     // --help: print helpText() and end
-        bool showVersion = false;  // --version: print versionText() and end
+        bool showHelp = false;             // --help: print helpText() and end
+        bool showVersion = false;          // --version: print versionText() and end
     };
 
     CVeskSaveEditorApp();

@@ -36,8 +36,8 @@ CVeskSaveEditorDoc::CVeskSaveEditorDoc(GameCatalogue catalogue, QObject* parent)
     overwriteQuestion = [this] {
         return showMessageBox(messageParent_, QMessageBox::Question, appString(57344),
                               tr("Файл сохранения изменила другая программа (игра?) после "
-                                             "загрузки. Записать поверх него? Его версия сохранится в "
-                                             "истории резервных копий."),
+                                 "загрузки. Записать поверх него? Его версия сохранится в "
+                                 "истории резервных копий."),
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };

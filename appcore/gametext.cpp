@@ -29,10 +29,11 @@ bool qtToGame(const QString& text, rString& out, QString* errorMessage)
     char32_t bad = 0;
     if (!utf8ToCp1251(text.toStdString(), bytes, &bad)) {
         if (errorMessage)
-            *errorMessage = QCoreApplication::translate(
-                                "GameText", "Символ «%1» нельзя сохранить в файле игры: "
+            *errorMessage =
+                QCoreApplication::translate("GameText",
+                                            "Символ «%1» нельзя сохранить в файле игры: "
                                             "игра понимает только русский и латинский алфавит (Windows-1251).")
-                                .arg(QString::fromUcs4(&bad, 1));
+                    .arg(QString::fromUcs4(&bad, 1));
         return false;
     }
     out.assign(bytes.c_str(), uint32_t(bytes.size()));
@@ -60,13 +61,11 @@ bool detailIsPath(uint32_t code)
     case erSaveLockFailed:
     case erSaveBackupNotFile:
     case erSaveRestoreDamaged:
-    case erSaveSourceGone:
-        return true;
-    default:
-        return false;
+    case erSaveSourceGone: return true;
+    default: return false;
     }
 }
-} // namespace
+}  // namespace
 
 QString tableText(uint32_t id)
 {
@@ -80,9 +79,12 @@ QString tableText(uint32_t id)
 static QString translatedPlace(const QString& place)
 {
     static const char* const kPlaces[] = {
-        QT_TRANSLATE_NOOP("SavePlace", "слово заголовка"),   QT_TRANSLATE_NOOP("SavePlace", "название"),
-        QT_TRANSLATE_NOOP("SavePlace", "имя карты"),         QT_TRANSLATE_NOOP("SavePlace", "время сохранения"),
-        QT_TRANSLATE_NOOP("SavePlace", "число персонажей"),  QT_TRANSLATE_NOOP("SavePlace", "локальных переменных"),
+        QT_TRANSLATE_NOOP("SavePlace", "слово заголовка"),
+        QT_TRANSLATE_NOOP("SavePlace", "название"),
+        QT_TRANSLATE_NOOP("SavePlace", "имя карты"),
+        QT_TRANSLATE_NOOP("SavePlace", "время сохранения"),
+        QT_TRANSLATE_NOOP("SavePlace", "число персонажей"),
+        QT_TRANSLATE_NOOP("SavePlace", "локальных переменных"),
         QT_TRANSLATE_NOOP("SavePlace", "глобальных переменных"),
     };
     for (const char* known : kPlaces)
@@ -145,20 +147,17 @@ QString editRefusalText(const VarEditResult& result)
     };
     const QString detail = gameToQt(result.detail);
     switch (result.reason) {
-    case VarEditResult::duplicateName:
-        return tableText(61206);
-    case VarEditResult::tooLong:
-        return tableText(errorNumber(erSaveTooLong)).replace(QLatin1String("%s"), detail);
+    case VarEditResult::duplicateName: return tableText(61206);
+    case VarEditResult::tooLong: return tableText(errorNumber(erSaveTooLong)).replace(QLatin1String("%s"), detail);
     case VarEditResult::notANumber:
-        return QCoreApplication::translate(
-                   "VariableEdit", "Значение «%1» не число: числовой переменной нужно целое десятичное число.")
+        return QCoreApplication::translate("VariableEdit",
+                                           "Значение «%1» не число: числовой переменной нужно целое десятичное число.")
             .arg(detail);
     case VarEditResult::outOfRange:
         return QCoreApplication::translate(
                    "VariableEdit", "Число «%1» не помещается в числовую переменную (от -2147483648 до 2147483647).")
             .arg(detail);
-    default:
-        break;
+    default: break;
     }
     const QString message = gameToQt(result.message);
     for (const char* fixed : kFixed)

@@ -24,7 +24,7 @@ void removeTranslator(std::unique_ptr<QTranslator>& translator)
         translator.reset();
     }
 }
-} // namespace
+}  // namespace
 
 QString languageCode(Language language)
 {

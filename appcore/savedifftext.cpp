@@ -56,7 +56,7 @@ QJsonObject valueJson(const SaveDifference& d, const DiffValue& value)
     }
     return object;
 }
-} // namespace
+}  // namespace
 
 QString differenceAreaKey(DiffArea area)
 {
@@ -73,18 +73,17 @@ QString differenceAreaKey(DiffArea area)
 QString differencePlace(const SaveDifference& d)
 {
     switch (d.area) {
-    case DiffArea::header:
-        return QStringLiteral("header.") + gameToQt(d.subject);
+    case DiffArea::header: return QStringLiteral("header.") + gameToQt(d.subject);
     case DiffArea::character: {
         const QString who = gameToQt(d.characterName.isEmpty() ? d.subject : d.characterName);
         return d.field.isEmpty() ? who : who + QLatin1Char('.') + gameToQt(d.field);
     }
     case DiffArea::localVariables:
-    case DiffArea::globalVariables:
-        return differenceAreaKey(d.area) + QLatin1Char('.') + gameToQt(d.subject);
+    case DiffArea::globalVariables: return differenceAreaKey(d.area) + QLatin1Char('.') + gameToQt(d.subject);
     case DiffArea::carried:
         if (d.field.isEmpty())
-            return gameToQt(d.subject) == QLatin1String("header") ? QStringLiteral("header.block") : gameToQt(d.subject);
+            return gameToQt(d.subject) == QLatin1String("header") ? QStringLiteral("header.block")
+                                                                  : gameToQt(d.subject);
         return gameToQt(d.subject) + QLatin1Char(' ') + gameToQt(d.field);
     }
     return {};
@@ -110,17 +109,19 @@ QString differenceLine(const SaveDifference& d)
     }
     switch (d.kind) {
     case DiffKind::added:
-        return QStringLiteral("+ ") + place + (d.after.present ? QStringLiteral(" = ") + differenceValue(d.after) : QString());
+        return QStringLiteral("+ ") + place
+            + (d.after.present ? QStringLiteral(" = ") + differenceValue(d.after) : QString());
     case DiffKind::removed:
-        return QStringLiteral("- ") + place + (d.before.present ? QStringLiteral(" = ") + differenceValue(d.before) : QString());
+        return QStringLiteral("- ") + place
+            + (d.before.present ? QStringLiteral(" = ") + differenceValue(d.before) : QString());
     case DiffKind::kindChanged:
-        return place + QStringLiteral(": ") + differenceValue(d.before) + QStringLiteral(" → ") + differenceValue(d.after)
-             + QStringLiteral(" (") + typeName(d.before) + QStringLiteral(" → ") + typeName(d.after) + QLatin1Char(')');
+        return place + QStringLiteral(": ") + differenceValue(d.before) + QStringLiteral(" → ")
+            + differenceValue(d.after) + QStringLiteral(" (") + typeName(d.before) + QStringLiteral(" → ")
+            + typeName(d.after) + QLatin1Char(')');
     case DiffKind::orderChanged:
         return differenceAreaKey(d.area) + QStringLiteral(": order differs at position %1: ").arg(d.before.value + 1)
-             + quoted(d.before.text) + QStringLiteral(" ≠ ") + quoted(d.after.text);
-    case DiffKind::changed:
-        break;
+            + quoted(d.before.text) + QStringLiteral(" ≠ ") + quoted(d.after.text);
+    case DiffKind::changed: break;
     }
     if (d.area == DiffArea::carried) {
         if (d.before.present)

@@ -16,8 +16,8 @@ QStringList candidates()
     const QString programs = QFile::decodeName(programFolder().c_str());
     QStringList files{
         QDir::cleanPath(programs + QLatin1Char('/') + name),
-        QDir::cleanPath(programs + QLatin1Char('/') + QLatin1String(appidentity::kDataFolderFromPrograms) +
-                        QLatin1Char('/') + name),
+        QDir::cleanPath(programs + QLatin1Char('/') + QLatin1String(appidentity::kDataFolderFromPrograms)
+                        + QLatin1Char('/') + name),
     };
     // XDG_DATA_HOME first, then each folder of XDG_DATA_DIRS.
     for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
@@ -25,7 +25,7 @@ QStringList candidates()
     files.removeDuplicates();
     return files;
 }
-} // namespace
+}  // namespace
 
 SettingsLocation findSettingsFile()
 {

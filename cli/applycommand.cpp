@@ -33,18 +33,24 @@ bool readEdits(Request& request, const QString& path, QByteArray& bytes)
     if (!fromStdin)
         file.setFileName(path);
     if (!(fromStdin ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly))) {
-        refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» не читается: %2").arg(shown, file.errorString()));
+        refuse(request,
+               QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» не читается: %2")
+                   .arg(shown, file.errorString()));
         return false;
     }
     bytes = file.read(kMaxEditsBytes + 1);
     if (file.error() != QFileDevice::NoError) {
-        refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» не читается: %2").arg(shown, file.errorString()));
+        refuse(request,
+               QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» не читается: %2")
+                   .arg(shown, file.errorString()));
         return false;
     }
     if (bytes.size() > kMaxEditsBytes) {
-        refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» больше %2 МиБ: это не файл правок.")
-                            .arg(shown)
-                            .arg(kMaxEditsBytes / (1024 * 1024)));
+        refuse(
+            request,
+            QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» больше %2 МиБ: это не файл правок.")
+                .arg(shown)
+                .arg(kMaxEditsBytes / (1024 * 1024)));
         return false;
     }
     return true;
@@ -84,7 +90,8 @@ QString typeName(const QJsonValue& value)
 // A fault of the edits file's form: exit 2, and where to read about the form.
 int formError(Request& request, const QString& message)
 {
-    request.err << "vesk-save: " << message << '\n' << QCoreApplication::translate("vesk-save", "Справка: vesk-save help apply") << '\n';
+    request.err << "vesk-save: " << message << '\n'
+                << QCoreApplication::translate("vesk-save", "Справка: vesk-save help apply") << '\n';
     return usage;
 }
 
@@ -99,50 +106,63 @@ std::optional<SaveEdit> editAt(Request& request, const QJsonValue& element, qsiz
         return std::nullopt;
     };
     if (!element.isObject())
-        return bad(usage, QCoreApplication::translate("vesk-save", "ждём объект с \"op\", а не %1.").arg(typeName(element)));
+        return bad(usage,
+                   QCoreApplication::translate("vesk-save", "ждём объект с \"op\", а не %1.").arg(typeName(element)));
     const QJsonObject object = element.toObject();
     const QJsonValue opValue = object.value(QStringLiteral("op"));
     if (!opValue.isString())
-        return bad(usage, QCoreApplication::translate("vesk-save", "нет \"op\" (set, create, rename, retype, delete, character, location, restriction)."));
+        return bad(
+            usage,
+            QCoreApplication::translate(
+                "vesk-save", "нет \"op\" (set, create, rename, retype, delete, character, location, restriction)."));
     const std::optional<SaveEdit::Op> op = opNamed(opValue.toString());
     if (!op)
-        return bad(usage, QCoreApplication::translate("vesk-save", "неизвестная правка \"%1\" (set, create, rename, retype, delete, character, "
-                                         "location, restriction).")
-                              .arg(opValue.toString()));
+        return bad(
+            usage,
+            QCoreApplication::translate("vesk-save",
+                                        "неизвестная правка \"%1\" (set, create, rename, retype, delete, character, "
+                                        "location, restriction).")
+                .arg(opValue.toString()));
     const QStringList expected = opArguments(*op);
     QMap<QString, QString> arguments;
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.key() == QLatin1String("op"))
             continue;
         if (!expected.contains(it.key()) && !expected.contains(it.key() + QLatin1Char('?')))
-            return bad(usage, QCoreApplication::translate("vesk-save", "у правки \"%1\" нет поля \"%2\"; её поля: %3.")
-                                  .arg(opValue.toString(), it.key(), expected.join(QStringLiteral(", "))));
+            return bad(usage,
+                       QCoreApplication::translate("vesk-save", "у правки \"%1\" нет поля \"%2\"; её поля: %3.")
+                           .arg(opValue.toString(), it.key(), expected.join(QStringLiteral(", "))));
         QString text;
         if (!memberText(it.key(), it.value(), text))
-            return bad(usage, QCoreApplication::translate("vesk-save", "поле \"%1\" ждёт %2, а не %3.")
-                                  .arg(it.key(),
-                                       it.key() == QLatin1String("value") ? QCoreApplication::translate("vesk-save", "строку или целое число")
-                                                                         : QCoreApplication::translate("vesk-save", "строку"),
-                                       typeName(it.value())));
+            return bad(usage,
+                       QCoreApplication::translate("vesk-save", "поле \"%1\" ждёт %2, а не %3.")
+                           .arg(it.key(),
+                                it.key() == QLatin1String("value")
+                                    ? QCoreApplication::translate("vesk-save", "строку или целое число")
+                                    : QCoreApplication::translate("vesk-save", "строку"),
+                                typeName(it.value())));
         arguments.insert(it.key(), text);
     }
     for (const QString& key : expected)
         if (!key.endsWith(QLatin1Char('?')) && !arguments.contains(key))
-            return bad(usage, QCoreApplication::translate("vesk-save", "у правки \"%1\" нет поля \"%2\".").arg(opValue.toString(), key));
+            return bad(usage,
+                       QCoreApplication::translate("vesk-save", "у правки \"%1\" нет поля \"%2\".")
+                           .arg(opValue.toString(), key));
     EditFault fault;
     std::optional<SaveEdit> edit = makeEdit(*op, arguments, request.catalogue, fault);
     if (!edit && fault.usage)
         return bad(usage, QStringLiteral("(%1) %2").arg(opValue.toString(), fault.message));
     if (!edit) {
         status = failed;
-        request.err << QCoreApplication::translate("vesk-save", "vesk-save: правка %1 (%2) не принята, сохранение не изменено: %3")
+        request.err << QCoreApplication::translate("vesk-save",
+                                                   "vesk-save: правка %1 (%2) не принята, сохранение не изменено: %3")
                            .arg(index)
                            .arg(opValue.toString(), fault.message)
                     << '\n';
     }
     return edit;
 }
-} // namespace
+}  // namespace
 
 int applyCommand(Request& request)
 {
@@ -152,9 +172,14 @@ int applyCommand(Request& request)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
-        return formError(request, QCoreApplication::translate("vesk-save", "файл правок не JSON: %1 (байт %2).").arg(error.errorString()).arg(error.offset));
+        return formError(request,
+                         QCoreApplication::translate("vesk-save", "файл правок не JSON: %1 (байт %2).")
+                             .arg(error.errorString())
+                             .arg(error.offset));
     if (!document.isArray())
-        return formError(request, QCoreApplication::translate("vesk-save", "файл правок должен быть массивом JSON объектов-правок."));
+        return formError(
+            request,
+            QCoreApplication::translate("vesk-save", "файл правок должен быть массивом JSON объектов-правок."));
 
     const QJsonArray array = document.array();
     std::vector<SaveEdit> edits;
@@ -175,4 +200,4 @@ int applyCommand(Request& request)
     return runEdits(request, edits, EditNaming::indexed);
 }
 
-} // namespace cli
+}  // namespace cli

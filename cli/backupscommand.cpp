@@ -28,20 +28,23 @@ QString isoTime(const std::string& stamp)
     return QStringLiteral("%1-%2-%3T%4:%5:%6.%7Z")
         .arg(s.mid(0, 4), s.mid(4, 2), s.mid(6, 2), s.mid(9, 2), s.mid(11, 2), s.mid(13, 2), s.mid(16, 3));
 }
-} // namespace
+}  // namespace
 
 int backupsCommand(Request& request)
 {
     const std::vector<HistoryEntry> entries = historyOf(request.args[0]);
     if (entries.empty())
-        return refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: у «%1» нет версий в истории резервных копий.")
-                                   .arg(request.args[0]));
+        return refuse(
+            request,
+            QCoreApplication::translate("vesk-save", "vesk-save: у «%1» нет версий в истории резервных копий.")
+                .arg(request.args[0]));
     int number = 0;
     for (const HistoryEntry& entry : entries) {
         rObject why;
         std::unique_ptr<dSave> header(readSaveHeader(rPath(entry.path.c_str()), 0, &why));
         request.out << ++number << '\t' << isoTime(entry.stamp) << '\t' << entry.size << '\t'
-                    << (header ? gameToQt(header->headerText) : QCoreApplication::translate("vesk-save", "(повреждена)"));
+                    << (header ? gameToQt(header->headerText)
+                               : QCoreApplication::translate("vesk-save", "(повреждена)"));
         if (entry.first)
             request.out << "\tfirst";
         request.out << '\n';
@@ -65,13 +68,17 @@ int restoreCommand(Request& request)
             bool number = false;
             const int n = which.toInt(&number);
             if (!number || n < 1)
-                return usageError(request, QCoreApplication::translate("vesk-save", "номер версии — целое от 1, а не «%1».").arg(which));
+                return usageError(
+                    request,
+                    QCoreApplication::translate("vesk-save", "номер версии — целое от 1, а не «%1».").arg(which));
             if (n <= int(entries.size()))
                 source = entries[size_t(n - 1)].path;
         }
         if (source.empty())
-            return refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: в истории «%1» нет версии %2 (список: vesk-save backups).")
-                                       .arg(request.args[0], which));
+            return refuse(request,
+                          QCoreApplication::translate(
+                              "vesk-save", "vesk-save: в истории «%1» нет версии %2 (список: vesk-save backups).")
+                              .arg(request.args[0], which));
     }
 
     auto version = std::make_unique<dSave>(rPath(source.c_str()), 0);
@@ -84,8 +91,9 @@ int restoreCommand(Request& request)
     }
     const int status = writeSave(request, *version, pathBytes(request.args[0]));
     if (status == ok && request.verbose)
-        request.out << QCoreApplication::translate("vesk-save", "восстановлено из %1").arg(pathText(source.c_str())) << '\n';
+        request.out << QCoreApplication::translate("vesk-save", "восстановлено из %1").arg(pathText(source.c_str()))
+                    << '\n';
     return status;
 }
 
-} // namespace cli
+}  // namespace cli

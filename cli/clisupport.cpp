@@ -18,12 +18,13 @@ QString messageText(uint32_t id)
     return tableText(id).trimmed();
 }
 
-} // namespace
+}  // namespace
 
 QString messageStart(const Request& request, const QString& file)
 {
     const QString named = file.isEmpty() ? request.file : file;
-    return named.isEmpty() ? QStringLiteral("vesk-save: ") : QStringLiteral("vesk-save: ") + named + QStringLiteral(": ");
+    return named.isEmpty() ? QStringLiteral("vesk-save: ")
+                           : QStringLiteral("vesk-save: ") + named + QStringLiteral(": ");
 }
 
 int usageError(Request& request, const QString& message)
@@ -36,8 +37,7 @@ int usageError(Request& request, const QString& message)
 int refuse(Request& request, const QString& message)
 {
     static const QString kStart = QStringLiteral("vesk-save: ");
-    request.err << messageStart(request) << (message.startsWith(kStart) ? message.mid(kStart.size()) : message)
-                << "\n";
+    request.err << messageStart(request) << (message.startsWith(kStart) ? message.mid(kStart.size()) : message) << "\n";
     return failed;
 }
 
@@ -106,8 +106,9 @@ int writeSave(Request& request, dSave& save, const rString& saveTarget)
     options.progress = &progress;
     bool saved = false;
     {
-        ProgressLine line(progress, messageStart(request, pathText(target.c_str()))
-                                        + QCoreApplication::translate("vesk-save", "запись…"));
+        ProgressLine line(progress,
+                          messageStart(request, pathText(target.c_str()))
+                              + QCoreApplication::translate("vesk-save", "запись…"));
         saved = saveToFile(save, target, options, &outcome);
     }
     if (saved) {
@@ -128,12 +129,8 @@ bool lockSaveFolder(Request& request, SaveFolderLock& lock, const QString& path)
     const rString folder = saveFolderOf(resolvedSavePath(pathBytes(path)));
     rObject why;
     switch (lock.acquire(folder, request.waitMs)) {
-    case SaveFolderLock::Result::locked:
-        request.lock = &lock;
-        return true;
-    case SaveFolderLock::Result::busy:
-        why.setError(erSaveLockBusy, folder.c_str());
-        break;
+    case SaveFolderLock::Result::locked: request.lock = &lock; return true;
+    case SaveFolderLock::Result::busy: why.setError(erSaveLockBusy, folder.c_str()); break;
     case SaveFolderLock::Result::failed:
         why.setError(erSaveLockFailed, pathBytes(path).c_str(), uint32_t(lock.error()));
         break;
@@ -146,7 +143,9 @@ bool validListName(Request& request, const QString& which)
 {
     if (which == QLatin1String("global") || which == QLatin1String("local"))
         return true;
-    usageError(request, QCoreApplication::translate("vesk-save", "список переменных должен быть global или local, а не «%1».").arg(which));
+    usageError(request,
+               QCoreApplication::translate("vesk-save", "список переменных должен быть global или local, а не «%1».")
+                   .arg(which));
     return false;
 }
 
@@ -168,4 +167,4 @@ int refuseEdit(Request& request, const VarEditResult& result)
     return refuse(request, editRefusalText(result));
 }
 
-} // namespace cli
+}  // namespace cli

@@ -31,19 +31,19 @@ struct Request {
     QString create{};    // --create number|string, empty when not given
     QTextStream& out;
     QTextStream& err;
-    QString version{};                // restore: N, --first or --bak
-    int waitMs = 60000;               // --wait: how long to wait for another writer
-    bool singleThread = false;        // --single-thread: compress on one thread
-    SaveFolderLock* lock = nullptr;   // held from before reading until the save is written
-    QString saveFolder{};             // where, list: --save-folder DIR, empty when not given
-    bool json = false;                // where, list, vars: --json
-    bool compact = false;             // dump: --compact
-    bool dryRun = false;              // apply: --dry-run
-    bool verbose = false;             // editing commands: -v, one line per change
-    bool backup = false;              // diff: --backup
-    bool includeOrder = false;        // diff: --include-order
-    QString file{};                   // the save the command works on: its messages name it
-    GameCatalogue catalogue{};        // read once from the settings file before the command runs
+    QString version{};               // restore: N, --first or --bak
+    int waitMs = 60000;              // --wait: how long to wait for another writer
+    bool singleThread = false;       // --single-thread: compress on one thread
+    SaveFolderLock* lock = nullptr;  // held from before reading until the save is written
+    QString saveFolder{};            // where, list: --save-folder DIR, empty when not given
+    bool json = false;               // where, list, vars: --json
+    bool compact = false;            // dump: --compact
+    bool dryRun = false;             // apply: --dry-run
+    bool verbose = false;            // editing commands: -v, one line per change
+    bool backup = false;             // diff: --backup
+    bool includeOrder = false;       // diff: --include-order
+    QString file{};                  // the save the command works on: its messages name it
+    GameCatalogue catalogue{};       // read once from the settings file before the command runs
 };
 
 // "vesk-save: FILE: ", naming file or else the request's save, or
@@ -93,4 +93,4 @@ dVar* existingVariable(Request& request, dVarList& list, const rString& name, co
 // Prints a refused edit's message; returns Exit::failed.
 int refuseEdit(Request& request, const VarEditResult& result);
 
-} // namespace cli
+}  // namespace cli

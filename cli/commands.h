@@ -30,4 +30,4 @@ int applyCommand(Request& request);        // apply SAVE EDITS [--dry-run]
 // (0 number, otherwise string), value (the stored number) and text.
 QJsonArray variablesJson(const dVarList& list);
 
-} // namespace cli
+}  // namespace cli

@@ -10,4 +10,4 @@ int deleteCommand(Request& request)
     return runSingleEdit(request, SaveEdit::remove, {{"list", a[1]}, {"name", a[2]}});
 }
 
-} // namespace cli
+}  // namespace cli

@@ -23,11 +23,12 @@ namespace cli {
 namespace {
 bool sameFile(const QString& first, const QString& second)
 {
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     return ::stat(pathBytes(first).c_str(), &a) == 0 && ::stat(pathBytes(second).c_str(), &b) == 0
         && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-} // namespace
+}  // namespace
 
 int diffCommand(Request& request)
 {
@@ -35,21 +36,30 @@ int diffCommand(Request& request)
     QString second;
     if (request.backup) {
         if (request.args.size() > 1)
-            return usageError(request, QCoreApplication::translate("vesk-save", "с --backup указывается одно сохранение: vesk-save diff SAVE --backup."));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save",
+                                            "с --backup указывается одно сохранение: vesk-save diff SAVE --backup."));
         // The backup is the older side: the listing says what changed since.
         second = first;
         first = pathText(backupPathFor(resolvedSavePath(pathBytes(second))).c_str());
         if (!QFileInfo(first).isFile()) {
-            request.err << QCoreApplication::translate("vesk-save", "vesk-save: у «%1» нет резервной копии «%2».\n").arg(second, first);
+            request.err << QCoreApplication::translate("vesk-save", "vesk-save: у «%1» нет резервной копии «%2».\n")
+                               .arg(second, first);
             return usage;
         }
     } else {
         if (request.args.size() < 2)
-            return usageError(request, QCoreApplication::translate("vesk-save", "нужно: vesk-save diff A B [--json] [--include-order] или vesk-save diff SAVE --backup"));
+            return usageError(
+                request,
+                QCoreApplication::translate(
+                    "vesk-save",
+                    "нужно: vesk-save diff A B [--json] [--include-order] или vesk-save diff SAVE --backup"));
         second = request.args[1];
     }
     if (sameFile(first, second)) {
-        request.err << QCoreApplication::translate("vesk-save", "vesk-save: «%1» и «%2» — один и тот же файл.\n").arg(first, second);
+        request.err << QCoreApplication::translate("vesk-save", "vesk-save: «%1» и «%2» — один и тот же файл.\n")
+                           .arg(first, second);
         return usage;
     }
 
@@ -65,7 +75,8 @@ int diffCommand(Request& request)
     CompareOptions options;
     options.includeOrder = request.includeOrder;
     if (!compareSaves(*a, *b, options, differences, why)) {
-        request.err << QCoreApplication::translate("vesk-save", "vesk-save: сохранения не сравнить: ") << reasonText(why) << "\n";
+        request.err << QCoreApplication::translate("vesk-save", "vesk-save: сохранения не сравнить: ")
+                    << reasonText(why) << "\n";
         return usage;
     }
 
@@ -87,4 +98,4 @@ int diffCommand(Request& request)
     return differences.empty() ? ok : failed;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -62,7 +62,7 @@ QJsonObject character(const dPers& pers, const QString& id)
     return object;
 }
 
-} // namespace
+}  // namespace
 
 QJsonArray variablesJson(const dVarList& list)
 {
@@ -92,9 +92,10 @@ int dumpCommand(Request& request)
     save->Describe(longForm, true, catalogue);
     const uint16_t* t = save->savedAt;
     const QJsonObject savedAt{
-        {"year", t[dSave::year]},     {"month", t[dSave::month]},   {"dayOfWeek", t[dSave::dayOfWeek]},
-        {"day", t[dSave::day]},       {"hour", t[dSave::hour]},     {"minute", t[dSave::minute]},
-        {"second", t[dSave::second]}, {"milliseconds", t[dSave::milliseconds]},
+        {"year", t[dSave::year]},           {"month", t[dSave::month]},
+        {"dayOfWeek", t[dSave::dayOfWeek]}, {"day", t[dSave::day]},
+        {"hour", t[dSave::hour]},           {"minute", t[dSave::minute]},
+        {"second", t[dSave::second]},       {"milliseconds", t[dSave::milliseconds]},
     };
     QJsonArray humans;
     for (uint32_t i = 0; i < save->humanCount(); ++i)
@@ -123,4 +124,4 @@ int dumpCommand(Request& request)
     return ok;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -16,9 +16,11 @@ int runEdits(Request& request, const std::vector<SaveEdit>& edits, EditNaming na
         if (result.status == EditStatus::refused) {
             if (naming == EditNaming::alone)
                 return refuse(request, result.text);
-            return refuse(request, QCoreApplication::translate("vesk-save", "vesk-save: правка %1 (%2) не принята, сохранение не изменено: %3")
-                                       .arg(i)
-                                       .arg(QLatin1String(opName(edits[i].op)), result.text));
+            return refuse(request,
+                          QCoreApplication::translate(
+                              "vesk-save", "vesk-save: правка %1 (%2) не принята, сохранение не изменено: %3")
+                              .arg(i)
+                              .arg(QLatin1String(opName(edits[i].op)), result.text));
         }
         if (result.status == EditStatus::changed)
             changes << (naming == EditNaming::alone
@@ -49,4 +51,4 @@ int runSingleEdit(Request& request, SaveEdit::Op op, const QMap<QString, QString
     return runEdits(request, {*edit}, EditNaming::alone);
 }
 
-} // namespace cli
+}  // namespace cli

@@ -19,4 +19,4 @@ int runEdits(Request& request, const std::vector<SaveEdit>& edits, EditNaming na
 // a usage error or a refusal before the save is read.
 int runSingleEdit(Request& request, SaveEdit::Op op, const QMap<QString, QString>& arguments);
 
-} // namespace cli
+}  // namespace cli

@@ -21,4 +21,4 @@ int exportCommand(Request& request)
     return ok;
 }
 
-} // namespace cli
+}  // namespace cli

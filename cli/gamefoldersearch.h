@@ -11,4 +11,4 @@ GameFolderSearch searchGameFolders(const Request& request);
 // Exit::failed.
 int noGameFolderFound(Request& request, const GameFolderSearch& search);
 
-} // namespace cli
+}  // namespace cli

@@ -67,7 +67,7 @@ qint64 fileSize(const QString& path)
 {
     return QFileInfo(path).size();
 }
-} // namespace
+}  // namespace
 
 int listCommand(Request& request)
 {
@@ -109,8 +109,8 @@ int listCommand(Request& request)
         for (const auto& why : listing.unreadable)
             request.err << "vesk-save: " << reasonText(*why) << '\n';
         for (const auto& save : listing.saves) {
-            request.out << pathText(save->sourcePath.c_str()) << '\t' << part.kind << '\t'
-                        << gameToQt(save->headerText) << '\t' << savedAtText(*save) << '\n';
+            request.out << pathText(save->sourcePath.c_str()) << '\t' << part.kind << '\t' << gameToQt(save->headerText)
+                        << '\t' << savedAtText(*save) << '\n';
             ++listed;
         }
     }
@@ -124,4 +124,4 @@ int listCommand(Request& request)
     return ok;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -15,4 +15,4 @@ int locationCommand(Request& request)
     return runSingleEdit(request, SaveEdit::location, {{"city", a[1]}, {"district", a[2]}, {"state", a[3]}});
 }
 
-} // namespace cli
+}  // namespace cli

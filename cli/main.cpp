@@ -31,7 +31,7 @@ bool writeAll(const QByteArray& bytes)
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char* argv[])
 {

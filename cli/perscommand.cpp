@@ -13,4 +13,4 @@ int persCommand(Request& request)
     return runSingleEdit(request, SaveEdit::character, {{"character", a[1]}, {"field", a[2]}, {"value", a[3]}});
 }
 
-} // namespace cli
+}  // namespace cli

@@ -11,4 +11,4 @@ int renameCommand(Request& request)
     return runSingleEdit(request, SaveEdit::rename, {{"list", a[1]}, {"name", a[2]}, {"newName", a[3]}});
 }
 
-} // namespace cli
+}  // namespace cli

@@ -16,4 +16,4 @@ int resaveCommand(Request& request)
     return status;
 }
 
-} // namespace cli
+}  // namespace cli

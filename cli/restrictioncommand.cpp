@@ -13,4 +13,4 @@ int restrictionCommand(Request& request)
     return runSingleEdit(request, SaveEdit::restriction, {{"restriction", a[1]}, {"state", a[2]}});
 }
 
-} // namespace cli
+}  // namespace cli

@@ -11,4 +11,4 @@ int retypeCommand(Request& request)
     return runSingleEdit(request, SaveEdit::retype, {{"list", a[1]}, {"name", a[2]}, {"type", a[3]}});
 }
 
-} // namespace cli
+}  // namespace cli

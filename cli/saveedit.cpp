@@ -75,10 +75,14 @@ std::optional<SaveEdit> withLocation(SaveEdit edit, const GameCatalogue& catalog
     const rIniSection* cities = catalogue.cities();
     const rIniEntry* entry = cities ? cities->find(city.c_str()) : nullptr;
     if (!entry)
-        return refusal(fault, QCoreApplication::translate("vesk-save", "Города «%1» нет в разделе [cities] файла настроек.").arg(edit.city));
+        return refusal(fault,
+                       QCoreApplication::translate("vesk-save", "Города «%1» нет в разделе [cities] файла настроек.")
+                           .arg(edit.city));
     const std::vector<rString> shown = districtsShownOnCityPage(*entry);
     if (shown.empty())
-        return refusal(fault, QCoreApplication::translate("vesk-save", "У города «%1» нет страницы районов.").arg(gameToQt(*entry)));
+        return refusal(
+            fault,
+            QCoreApplication::translate("vesk-save", "У города «%1» нет страницы районов.").arg(gameToQt(*entry)));
     QStringList known;
     bool listed = false;
     for (const rString& t : shown) {
@@ -86,13 +90,16 @@ std::optional<SaveEdit> withLocation(SaveEdit edit, const GameCatalogue& catalog
         listed = listed || t == token;
     }
     if (!listed)
-        return refusal(fault, QCoreApplication::translate("vesk-save", "У города «%1» нет района «%2». Районы: %3.")
-                                  .arg(gameToQt(*entry), edit.district, known.join(QStringLiteral(", "))));
+        return refusal(fault,
+                       QCoreApplication::translate("vesk-save", "У города «%1» нет района «%2». Районы: %3.")
+                           .arg(gameToQt(*entry), edit.district, known.join(QStringLiteral(", "))));
     edit.city = gameToQt(*entry);
     edit.locationVariable = locationVariableName(entry->c_str(), token.c_str());
     if (edit.locationVariable.length() > kMaxSaveString)
-        return refusal(fault, QCoreApplication::translate("vesk-save", "Имя переменной «%1» длиннее 63 байт: формат сохранения его не вмещает.")
-                                  .arg(gameToQt(edit.locationVariable)));
+        return refusal(fault,
+                       QCoreApplication::translate(
+                           "vesk-save", "Имя переменной «%1» длиннее 63 байт: формат сохранения его не вмещает.")
+                           .arg(gameToQt(edit.locationVariable)));
     return edit;
 }
 
@@ -100,13 +107,20 @@ std::optional<SaveEdit> withCharacterField(SaveEdit edit, EditFault& fault)
 {
     edit.fieldIndex = characterFieldNamed(edit.field);
     if (edit.fieldIndex < 0)
-        return refusal(fault, QCoreApplication::translate("vesk-save", "Неизвестное поле персонажа «%1». Поля: %2.").arg(edit.field, kFieldList));
+        return refusal(fault,
+                       QCoreApplication::translate("vesk-save", "Неизвестное поле персонажа «%1». Поля: %2.")
+                           .arg(edit.field, kFieldList));
     const std::optional<uint32_t> value = unsigned32(edit.value);
     if (!value)
-        return refusal(fault, QCoreApplication::translate("vesk-save", "Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).")
-                                  .arg(edit.value));
+        return refusal(fault,
+                       QCoreApplication::translate(
+                           "vesk-save", "Значение «%1» не беззнаковое 32-битное десятичное число (0–4294967295).")
+                           .arg(edit.value));
     if (isCharacterFlag(edit.fieldIndex) && *value > 1)
-        return refusal(fault, QCoreApplication::translate("vesk-save", "Особенности и умения принимают только 0 или 1, а не «%1».").arg(edit.value));
+        return refusal(
+            fault,
+            QCoreApplication::translate("vesk-save", "Особенности и умения принимают только 0 или 1, а не «%1».")
+                .arg(edit.value));
     edit.number = *value;
     if (!toGame(edit.characterName, edit.characterBytes, fault))
         return std::nullopt;
@@ -147,10 +161,12 @@ EditResult fromVarEdit(const VarEditResult& result, const QString& description)
 
 QString noVariable(const SaveEdit& edit)
 {
-    const QString text = QCoreApplication::translate("vesk-save", "Переменной «%1» нет в списке %2.").arg(edit.name, edit.list);
+    const QString text =
+        QCoreApplication::translate("vesk-save", "Переменной «%1» нет в списке %2.").arg(edit.name, edit.list);
     if (edit.op != SaveEdit::set)
         return text;
-    return text + QCoreApplication::translate("vesk-save", " Создать: set --create number|string или правка \"create\".");
+    return text
+        + QCoreApplication::translate("vesk-save", " Создать: set --create number|string или правка \"create\".");
 }
 
 EditResult applyVariableEdit(dSave& save, const SaveEdit& edit)
@@ -164,7 +180,9 @@ EditResult applyVariableEdit(dSave& save, const SaveEdit& edit)
     case SaveEdit::create: {
         if (!var) {
             const VarEditResult r = createVariable(list, edit.nameBytes.c_str(), edit.kind, edit.valueBytes.c_str());
-            return fromVarEdit(r, QCoreApplication::translate("vesk-save", "%1: новая (%2) = %3").arg(listLabel(edit), kindWord(edit.kind), edit.value));
+            return fromVarEdit(r,
+                               QCoreApplication::translate("vesk-save", "%1: новая (%2) = %3")
+                                   .arg(listLabel(edit), kindWord(edit.kind), edit.value));
         }
         const QString before = gameToQt(var->valueText);
         const VarEditResult r = setVariableValue(*var, edit.valueBytes.c_str());
@@ -177,14 +195,14 @@ EditResult applyVariableEdit(dSave& save, const SaveEdit& edit)
     case SaveEdit::retype: {
         const uint32_t before = var->kind;
         const VarEditResult r = retypeVariable(*var, edit.kind);
-        return fromVarEdit(r, QStringLiteral("%1: %2 → %3 (%4)")
-                                  .arg(listLabel(edit), kindWord(before), kindWord(var->kind), gameToQt(var->valueText)));
+        return fromVarEdit(r,
+                           QStringLiteral("%1: %2 → %3 (%4)")
+                               .arg(listLabel(edit), kindWord(before), kindWord(var->kind), gameToQt(var->valueText)));
     }
     case SaveEdit::remove:
         deleteVariable(list, var);
         return outcome(true, QCoreApplication::translate("vesk-save", "%1: удалена").arg(listLabel(edit)));
-    default:
-        return refused(QCoreApplication::translate("vesk-save", "неизвестная правка"));
+    default: return refused(QCoreApplication::translate("vesk-save", "неизвестная правка"));
     }
 }
 
@@ -198,27 +216,28 @@ EditResult applyCharacterEdit(dSave& save, const SaveEdit& edit, const GameCatal
         for (const QString& id : characterIds(save, catalogue))
             if (!id.isEmpty())
                 ids << id;
-        return refused(QCoreApplication::translate("vesk-save", "Персонажа «%1» в сохранении нет. Персонажи: %2 (id: %3).")
-                           .arg(edit.characterName, names.join(QStringLiteral(", ")), ids.join(QStringLiteral(", "))));
+        return refused(
+            QCoreApplication::translate("vesk-save", "Персонажа «%1» в сохранении нет. Персонажи: %2 (id: %3).")
+                .arg(edit.characterName, names.join(QStringLiteral(", ")), ids.join(QStringLiteral(", "))));
     }
     const uint32_t before = characterFieldValue(*pers, edit.fieldIndex);
     setCharacterFieldValue(*pers, edit.fieldIndex, edit.number);  // checked when the edit was made
-    return outcome(before != edit.number, QStringLiteral("%1 %2: %3 → %4")
-                                              .arg(gameToQt(pers->name), edit.field)
-                                              .arg(before)
-                                              .arg(edit.number));
+    return outcome(before != edit.number,
+                   QStringLiteral("%1 %2: %3 → %4").arg(gameToQt(pers->name), edit.field).arg(before).arg(edit.number));
 }
 
 QString openWord(bool open)
 {
-    return open ? QCoreApplication::translate("vesk-save", "открыт") : QCoreApplication::translate("vesk-save", "закрыт");
+    return open ? QCoreApplication::translate("vesk-save", "открыт")
+                : QCoreApplication::translate("vesk-save", "закрыт");
 }
 
 QString allowedWord(bool allowed)
 {
-    return allowed ? QCoreApplication::translate("vesk-save", "разрешено") : QCoreApplication::translate("vesk-save", "запрещено");
+    return allowed ? QCoreApplication::translate("vesk-save", "разрешено")
+                   : QCoreApplication::translate("vesk-save", "запрещено");
 }
-} // namespace
+}  // namespace
 
 const char* opName(SaveEdit::Op op)
 {
@@ -236,22 +255,14 @@ std::optional<SaveEdit::Op> opNamed(const QString& name)
 QStringList opArguments(SaveEdit::Op op)
 {
     switch (op) {
-    case SaveEdit::set:
-        return {"list", "name", "value"};
-    case SaveEdit::create:
-        return {"list", "name", "type", "value?"};
-    case SaveEdit::rename:
-        return {"list", "name", "newName"};
-    case SaveEdit::retype:
-        return {"list", "name", "type"};
-    case SaveEdit::remove:
-        return {"list", "name"};
-    case SaveEdit::character:
-        return {"character", "field", "value"};
-    case SaveEdit::location:
-        return {"city", "district", "state"};
-    case SaveEdit::restriction:
-        return {"restriction", "state"};
+    case SaveEdit::set: return {"list", "name", "value"};
+    case SaveEdit::create: return {"list", "name", "type", "value?"};
+    case SaveEdit::rename: return {"list", "name", "newName"};
+    case SaveEdit::retype: return {"list", "name", "type"};
+    case SaveEdit::remove: return {"list", "name"};
+    case SaveEdit::character: return {"character", "field", "value"};
+    case SaveEdit::location: return {"city", "district", "state"};
+    case SaveEdit::restriction: return {"restriction", "state"};
     }
     return {};
 }
@@ -270,8 +281,10 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
     case SaveEdit::remove: {
         edit.list = arg("list");
         if (edit.list != QLatin1String("global") && edit.list != QLatin1String("local"))
-            return usageFault(fault,
-                              QCoreApplication::translate("vesk-save", "список переменных должен быть global или local, а не «%1».").arg(edit.list));
+            return usageFault(
+                fault,
+                QCoreApplication::translate("vesk-save", "список переменных должен быть global или local, а не «%1».")
+                    .arg(edit.list));
         if (op == SaveEdit::create || op == SaveEdit::retype) {
             const QString type = arg("type");
             if (type == QLatin1String("number"))
@@ -279,15 +292,18 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
             else if (type == QLatin1String("string"))
                 edit.kind = dVar::string;
             else
-                return usageFault(fault, QCoreApplication::translate("vesk-save", "тип должен быть number или string, а не «%1».").arg(type));
+                return usageFault(
+                    fault,
+                    QCoreApplication::translate("vesk-save", "тип должен быть number или string, а не «%1».")
+                        .arg(type));
         }
         edit.name = arg("name");
         edit.value = arguments.contains(QStringLiteral("value"))
-                         ? arg("value")
-                         : (edit.kind == dVar::number ? QStringLiteral("0") : QString());
+            ? arg("value")
+            : (edit.kind == dVar::number ? QStringLiteral("0") : QString());
         edit.newName = arg("newName");
-        if (!toGame(edit.name, edit.nameBytes, fault) || !toGame(edit.value, edit.valueBytes, fault) ||
-            !toGame(edit.newName, edit.newNameBytes, fault))
+        if (!toGame(edit.name, edit.nameBytes, fault) || !toGame(edit.value, edit.valueBytes, fault)
+            || !toGame(edit.newName, edit.newNameBytes, fault))
             return std::nullopt;
         return edit;
     }
@@ -299,7 +315,10 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
     case SaveEdit::location: {
         const QString state = arg("state");
         if (state != QLatin1String("open") && state != QLatin1String("closed"))
-            return usageFault(fault, QCoreApplication::translate("vesk-save", "состояние должно быть open или closed, а не «%1».").arg(state));
+            return usageFault(
+                fault,
+                QCoreApplication::translate("vesk-save", "состояние должно быть open или closed, а не «%1».")
+                    .arg(state));
         edit.on = state == QLatin1String("open");
         edit.city = arg("city");
         edit.district = arg("district");
@@ -312,12 +331,16 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
         else if (which == QLatin1String("map_movement"))
             edit.restrictionVariable = kMapMovementVariable;
         else
-            return usageFault(
-                fault, QCoreApplication::translate("vesk-save", "ограничение должно быть global_map или map_movement, а не «%1».").arg(which));
+            return usageFault(fault,
+                              QCoreApplication::translate(
+                                  "vesk-save", "ограничение должно быть global_map или map_movement, а не «%1».")
+                                  .arg(which));
         const QString state = arg("state");
         if (state != QLatin1String("allowed") && state != QLatin1String("forbidden"))
-            return usageFault(fault,
-                              QCoreApplication::translate("vesk-save", "состояние должно быть allowed или forbidden, а не «%1».").arg(state));
+            return usageFault(
+                fault,
+                QCoreApplication::translate("vesk-save", "состояние должно быть allowed или forbidden, а не «%1».")
+                    .arg(state));
         edit.on = state == QLatin1String("allowed");
         edit.name = which;
         return edit;
@@ -329,27 +352,27 @@ std::optional<SaveEdit> makeEdit(SaveEdit::Op op, const QMap<QString, QString>& 
 EditResult applyEdit(dSave& save, const SaveEdit& edit, const GameCatalogue& catalogue)
 {
     switch (edit.op) {
-    case SaveEdit::character:
-        return applyCharacterEdit(save, edit, catalogue);
+    case SaveEdit::character: return applyCharacterEdit(save, edit, catalogue);
     case SaveEdit::location: {
         const bool before = isLocationOpen(save.globalVars, edit.locationVariable.c_str());
         const bool existed = save.globalVars.find(edit.locationVariable.c_str()) != nullptr;
         storeLocationState(save.globalVars, edit.locationVariable.c_str(), edit.on);
-        return outcome(!existed || before != edit.on,
-                       QStringLiteral("%1 %2: %3 → %4").arg(edit.city, edit.district, openWord(before), openWord(edit.on)));
+        return outcome(
+            !existed || before != edit.on,
+            QStringLiteral("%1 %2: %3 → %4").arg(edit.city, edit.district, openWord(before), openWord(edit.on)));
     }
     case SaveEdit::restriction: {
         const std::optional<bool> before = restrictionAllowed(save.globalVars, edit.restrictionVariable);
         if (!before)
-            return refused(QCoreApplication::translate("vesk-save", "В сохранении нет переменной «%1»: ограничение не изменено "
-                                          "(переменная не создаётся).")
+            return refused(QCoreApplication::translate("vesk-save",
+                                                       "В сохранении нет переменной «%1»: ограничение не изменено "
+                                                       "(переменная не создаётся).")
                                .arg(QLatin1String(edit.restrictionVariable)));
         storeRestriction(save.globalVars, edit.restrictionVariable, edit.on);
         return outcome(*before != edit.on,
                        QStringLiteral("%1: %2 → %3").arg(edit.name, allowedWord(*before), allowedWord(edit.on)));
     }
-    default:
-        return applyVariableEdit(save, edit);
+    default: return applyVariableEdit(save, edit);
     }
 }
 
@@ -386,4 +409,4 @@ dPers* findCharacter(const dSave& save, const rString& nameOrId, const GameCatal
     return nullptr;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -18,17 +18,17 @@ struct SaveEdit {
     enum Op { set, create, rename, retype, remove, character, location, restriction };
 
     Op op = set;
-    QString list;          // "global" or "local"
-    QString name;          // the variable (set, create, rename, retype, delete)
-    QString value;         // set, create, character
-    QString newName;       // rename
+    QString list;                    // "global" or "local"
+    QString name;                    // the variable (set, create, rename, retype, delete)
+    QString value;                   // set, create, character
+    QString newName;                 // rename
     dVar::Kind kind = dVar::string;  // create, retype
-    QString characterName; // a character's name or its human id
-    QString field;         // a character field ("money", "skill3" ...)
-    int fieldIndex = -1;   // character: the field in the shared character table
-    uint32_t number = 0;   // character: the value, checked
-    QString city, district;   // location: as written in the settings file
-    bool on = false;          // location open / restriction allowed
+    QString characterName;           // a character's name or its human id
+    QString field;                   // a character field ("money", "skill3" ...)
+    int fieldIndex = -1;             // character: the field in the shared character table
+    uint32_t number = 0;             // character: the value, checked
+    QString city, district;          // location: as written in the settings file
+    bool on = false;                 // location open / restriction allowed
     const char* restrictionVariable = nullptr;
 
     // Game text of the arguments (Windows-1251).
@@ -73,4 +73,4 @@ dPers* findCharacter(const dSave& save, const rString& nameOrId, const GameCatal
 // The human id of each character, in character order (empty when unknown).
 QStringList characterIds(const dSave& save, const GameCatalogue& catalogue);
 
-} // namespace cli
+}  // namespace cli

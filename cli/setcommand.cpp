@@ -14,9 +14,11 @@ int setCommand(Request& request)
     if (request.create.isEmpty())
         return runSingleEdit(request, SaveEdit::set, arguments);
     if (request.create != QLatin1String("number") && request.create != QLatin1String("string"))
-        return usageError(request, QCoreApplication::translate("vesk-save", "--create ждёт number или string, а не «%1».").arg(request.create));
+        return usageError(request,
+                          QCoreApplication::translate("vesk-save", "--create ждёт number или string, а не «%1».")
+                              .arg(request.create));
     arguments.insert("type", request.create);
     return runSingleEdit(request, SaveEdit::create, arguments);
 }
 
-} // namespace cli
+}  // namespace cli

@@ -24,10 +24,10 @@ int varsCommand(Request& request)
     }
     for (uint32_t i = 0; i < list.count(); ++i) {
         const dVar& var = *list.at(i);
-        request.out << gameToQt(var.name) << '\t' << gameToQt(variableKindText(var)) << '\t'
-                    << gameToQt(var.valueText) << '\n';
+        request.out << gameToQt(var.name) << '\t' << gameToQt(variableKindText(var)) << '\t' << gameToQt(var.valueText)
+                    << '\n';
     }
     return ok;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -25,7 +25,7 @@ struct Command {
     int optional;   // further positional arguments it may take
     int (*run)(Request&);
     const char* synopsis;
-    const char* description;  // lines of --help, each ending in '\n'
+    const char* description;   // lines of --help, each ending in '\n'
     bool locksItself = false;  // takes the folder's lock itself, after reading its input
 };
 
@@ -33,62 +33,77 @@ const Command kCommands[] = {
     {"dump", 1, false, 0, dumpCommand, "dump SAVE [--compact]",
      QT_TRANSLATE_NOOP("vesk-save", "модель сохранения в JSON (с --compact в одну строку)\n")},
     {"where", 0, false, 0, whereCommand, "where [--json]",
-     QT_TRANSLATE_NOOP("vesk-save", "найденные папки игры (Документы, префиксы Wine и Proton):\n"
-     "путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "найденные папки игры (Документы, префиксы Wine и Proton):\n"
+                       "путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n")},
     {"list", 0, false, 1, listCommand, "list [FOLDER] [--json]",
-     QT_TRANSLATE_NOOP("vesk-save", "сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:\n"
-     "путь<TAB>save|autosave<TAB>заголовок<TAB>время сохранения (из файла);\n"
-     "без FOLDER — первая найденная папка игры. С --json — массив объектов\n"
-     "path, kind, title, savedAt, size; нечитаемый файл — с error вместо title и savedAt\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:\n"
+                       "путь<TAB>save|autosave<TAB>заголовок<TAB>время сохранения (из файла);\n"
+                       "без FOLDER — первая найденная папка игры. С --json — массив объектов\n"
+                       "path, kind, title, savedAt, size; нечитаемый файл — с error вместо title и savedAt\n")},
     {"vars", 2, false, 0, varsCommand, "vars SAVE global|local [--json]",
-     QT_TRANSLATE_NOOP("vesk-save", "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — массив объектов name, kind, value, text\n")},
+     QT_TRANSLATE_NOOP(
+         "vesk-save",
+         "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — массив объектов name, kind, value, text\n")},
     {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]",
-     QT_TRANSLATE_NOOP("vesk-save", "значение переменной; у числовой — целое в начале VALUE (как читает \"%d\");\n"
-     "нет переменной — ошибка, если не дан --create\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "значение переменной; у числовой — целое в начале VALUE (как читает \"%d\");\n"
+                       "нет переменной — ошибка, если не дан --create\n")},
     {"rename", 4, true, 0, renameCommand, "rename SAVE global|local OLD NEW",
      QT_TRANSLATE_NOOP("vesk-save", "переименовать (занятое имя не принимается)\n")},
-    {"retype", 4, true, 0, retypeCommand, "retype SAVE global|local NAME number|string", QT_TRANSLATE_NOOP("vesk-save", "сменить тип переменной\n")},
-    {"delete", 3, true, 0, deleteCommand, "delete SAVE global|local NAME", QT_TRANSLATE_NOOP("vesk-save", "удалить переменную\n")},
+    {"retype", 4, true, 0, retypeCommand, "retype SAVE global|local NAME number|string",
+     QT_TRANSLATE_NOOP("vesk-save", "сменить тип переменной\n")},
+    {"delete", 3, true, 0, deleteCommand, "delete SAVE global|local NAME",
+     QT_TRANSLATE_NOOP("vesk-save", "удалить переменную\n")},
     {"pers", 4, true, 0, persCommand, "pers SAVE CHARACTER FIELD VALUE",
-     QT_TRANSLATE_NOOP("vesk-save", "поле персонажа; CHARACTER — имя (без учёта регистра) или id персонажа (hero ...);\n"
-     "VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;\n"
-     "FIELD: money, level, experience, nextLevelExperience, skillPoints,\n"
-     "abilityPoints, strength, agility, perception, intelligence,\n"
-     "impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "поле персонажа; CHARACTER — имя (без учёта регистра) или id персонажа (hero ...);\n"
+                       "VALUE — беззнаковое 32-битное десятичное число, у trait/ability 0 или 1;\n"
+                       "FIELD: money, level, experience, nextLevelExperience, skillPoints,\n"
+                       "abilityPoints, strength, agility, perception, intelligence,\n"
+                       "impressiveness, health, skill0..skill9, trait0..trait9, ability0..ability38\n")},
     {"location", 4, true, 0, locationCommand, "location SAVE CITY DISTRICT open|closed",
-     QT_TRANSLATE_NOOP("vesk-save", "открыть или закрыть район: global_disabled_<CITY>_<DISTRICT>; только районы,\n"
-     "которые показывает страница города (CITY из раздела [cities] файла настроек)\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "открыть или закрыть район: global_disabled_<CITY>_<DISTRICT>; только районы,\n"
+                       "которые показывает страница города (CITY из раздела [cities] файла настроек)\n")},
     {"restriction", 3, true, 0, restrictionCommand, "restriction SAVE global_map|map_movement allowed|forbidden",
      QT_TRANSLATE_NOOP("vesk-save", "общее ограничение; переменная, которой нет, не создаётся\n")},
     {"apply", 2, true, 0, applyCommand, "apply SAVE EDITS [--dry-run]",
-     QT_TRANSLATE_NOOP("vesk-save", "правки из JSON-файла EDITS (\"-\" — stdin) по порядку, все или ни одной, одна запись\n"
-     "и одна копия .bak. EDITS — массив объектов с \"op\" и полями команды:\n"
-     "  {\"op\":\"set\",\"list\":\"global\",\"name\":\"q_stage\",\"value\":3}\n"
-     "  {\"op\":\"create\",\"list\":\"local\",\"name\":\"n\",\"type\":\"string\",\"value\":\"текст\"}\n"
-     "  {\"op\":\"rename\",\"list\":\"global\",\"name\":\"old\",\"newName\":\"new\"}\n"
-     "  {\"op\":\"retype\",\"list\":\"global\",\"name\":\"x\",\"type\":\"number\"}\n"
-     "  {\"op\":\"delete\",\"list\":\"local\",\"name\":\"x\"}\n"
-     "  {\"op\":\"character\",\"character\":\"hero\",\"field\":\"money\",\"value\":50000}\n"
-     "  {\"op\":\"location\",\"city\":\"NORCITY\",\"district\":\"ungan\",\"state\":\"open\"}\n"
-     "  {\"op\":\"restriction\",\"restriction\":\"global_map\",\"state\":\"forbidden\"}\n"
-     "Отказ в одной правке — её номер (с 0) и причина в stderr, файл не меняется.\n"
-     "--dry-run: ничего не записывает, печатает правки, которые что-то меняют:\n"
-     "номер<TAB>op<TAB>что изменится\n"),
+     QT_TRANSLATE_NOOP(
+         "vesk-save",
+         "правки из JSON-файла EDITS (\"-\" — stdin) по порядку, все или ни одной, одна запись\n"
+         "и одна копия .bak. EDITS — массив объектов с \"op\" и полями команды:\n"
+         "  {\"op\":\"set\",\"list\":\"global\",\"name\":\"q_stage\",\"value\":3}\n"
+         "  {\"op\":\"create\",\"list\":\"local\",\"name\":\"n\",\"type\":\"string\",\"value\":\"текст\"}\n"
+         "  {\"op\":\"rename\",\"list\":\"global\",\"name\":\"old\",\"newName\":\"new\"}\n"
+         "  {\"op\":\"retype\",\"list\":\"global\",\"name\":\"x\",\"type\":\"number\"}\n"
+         "  {\"op\":\"delete\",\"list\":\"local\",\"name\":\"x\"}\n"
+         "  {\"op\":\"character\",\"character\":\"hero\",\"field\":\"money\",\"value\":50000}\n"
+         "  {\"op\":\"location\",\"city\":\"NORCITY\",\"district\":\"ungan\",\"state\":\"open\"}\n"
+         "  {\"op\":\"restriction\",\"restriction\":\"global_map\",\"state\":\"forbidden\"}\n"
+         "Отказ в одной правке — её номер (с 0) и причина в stderr, файл не меняется.\n"
+         "--dry-run: ничего не записывает, печатает правки, которые что-то меняют:\n"
+         "номер<TAB>op<TAB>что изменится\n"),
      true},
     {"export", 3, false, 0, exportCommand, "export SAVE global|local FILE",
      QT_TRANSLATE_NOOP("vesk-save", "список переменных в текстовый файл (Windows-1251, CR LF)\n")},
-    {"resave", 1, true, 0, resaveCommand, "resave SAVE", QT_TRANSLATE_NOOP("vesk-save", "прочитать и записать без изменений\n")},
+    {"resave", 1, true, 0, resaveCommand, "resave SAVE",
+     QT_TRANSLATE_NOOP("vesk-save", "прочитать и записать без изменений\n")},
     {"backups", 1, false, 0, backupsCommand, "backups SAVE",
      QT_TRANSLATE_NOOP("vesk-save", "история резервных копий: N<TAB>время (UTC)<TAB>размер<TAB>заголовок\n")},
     {"restore", 1, true, 1, restoreCommand, "restore SAVE [N|--first|--bak]",
-     QT_TRANSLATE_NOOP("vesk-save", "вернуть версию N из истории (1 — последняя), первую или .bak;\n"
-     "текущий файл сначала уходит в историю\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "вернуть версию N из истории (1 — последняя), первую или .bak;\n"
+                       "текущий файл сначала уходит в историю\n")},
     {"diff", 1, false, 1, diffCommand, "diff A B [--json] [--include-order] | diff SAVE --backup",
-     QT_TRANSLATE_NOOP("vesk-save", "что отличается: строка на отличие (global.q_bridge_stage: 2 → 3, + local.l_chest_29 = 12);\n"
-     "с --backup — сохранение и его копия .bak (она — старая сторона); --include-order — и порядок\n"
-     "записей в списках. Код 0 — одинаковы, 1 — отличаются, 2 — ошибка в командной строке\n"
-     "или файл не читается\n")},
-    {"help", 0, false, 1, nullptr, "help [COMMAND]", QT_TRANSLATE_NOOP("vesk-save", "справка (по одной команде: vesk-save help COMMAND)\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "что отличается: строка на отличие (global.q_bridge_stage: 2 → 3, + local.l_chest_29 = 12);\n"
+                       "с --backup — сохранение и его копия .bak (она — старая сторона); --include-order — и порядок\n"
+                       "записей в списках. Код 0 — одинаковы, 1 — отличаются, 2 — ошибка в командной строке\n"
+                       "или файл не читается\n")},
+    {"help", 0, false, 1, nullptr, "help [COMMAND]",
+     QT_TRANSLATE_NOOP("vesk-save", "справка (по одной команде: vesk-save help COMMAND)\n")},
 };
 
 const Command* findCommand(const QString& name)
@@ -128,10 +143,11 @@ QString settingsFileText()
 // Whether two paths name one existing file (a link followed, a hard link too).
 bool sameFile(const QString& a, const QString& b)
 {
-    struct stat first {}, second {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev &&
-           first.st_ino == second.st_ino;
+    struct stat first {
+    }, second{};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0
+        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+        && first.st_ino == second.st_ino;
 }
 
 // The value of --lang (also "--lang=xx"), read before the parser so that
@@ -156,21 +172,22 @@ QString unmark(QString text)
         text.remove(0, 1);
     return text;
 }
-} // namespace
+}  // namespace
 
 // A command's description lines, each indented.
 static QString describe(const Command& command, const QString& indent)
 {
     QString text;
-    for (const QString& line : QCoreApplication::translate("vesk-save", command.description).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    for (const QString& line :
+         QCoreApplication::translate("vesk-save", command.description).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         text += indent + line + QLatin1Char('\n');
     return text;
 }
 
 static QString commandHelp(const Command& command)
 {
-    return QStringLiteral("  ") + QLatin1String(command.synopsis) + QLatin1Char('\n') +
-           describe(command, QStringLiteral("      "));
+    return QStringLiteral("  ") + QLatin1String(command.synopsis) + QLatin1Char('\n')
+        + describe(command, QStringLiteral("      "));
 }
 
 QString helpText()
@@ -178,45 +195,50 @@ QString helpText()
     QString commands;
     for (const Command& command : kCommands)
         commands += commandHelp(command);
-    return QCoreApplication::translate("vesk-save", "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
+    return QCoreApplication::translate(
+               "vesk-save",
+               "Использование: vesk-save [--settings INI] КОМАНДА АРГУМЕНТЫ...\n"
                "\n"
                "Читает и правит сохранения игры тем же ядром, что и редактор VeskSaveEditor.\n"
                "Вывод в UTF-8, аргументы в UTF-8; текст, которого нет в Windows-1251, не принимается.\n"
                "\n"
                "Команды:\n")
-        + commands + QCoreApplication::translate("vesk-save", "\n"
-        "Параметры:\n"
-        "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
-        "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
-        "                                (OUT, который и есть SAVE или ссылка на него, — правка на месте)\n"
-        "  -v, --verbose                 команды правки печатают, что изменилось (по строке на правку)\n"
-        "  --dry-run                     (apply) только показать изменения, ничего не записывать\n"
-        "  --create number|string        (set) создать переменную этого типа, если её нет\n"
-        "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
-        "  --json                        (where, list, vars, diff) вывод в JSON\n"
-        "  --backup                      (diff) сравнить с копией .bak\n"
-        "  --include-order               (diff) сравнивать и порядок записей в списках переменных\n"
-        "  --compact                     (dump) JSON в одну строку\n"
-        "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
-        "                                (по умолчанию 60; 0 — не ждать)\n"
-        "  --single-thread               сжимать записываемое сохранение одним потоком zlib\n"
-        "                                на одном ядре (по умолчанию сжатие идёт на всех ядрах)\n"
-        "  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)\n"
-        "  -h, --help                    эта справка; КОМАНДА --help — справка по команде\n"
-        "  --version                     версия программы\n"
-        "\n"
-        "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
-        "остаётся рядом с расширением .bak, новый занимает его место. Команды правки\n"
-        "при успехе ничего не печатают (с -v — что изменилось).\n"
-        "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
-        "\n"
-        "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка\n"
-        "не принята, не найдены папка игры или сохранения либо stdout не принял вывод\n"
-        "(причина в stderr; закрытый канал — без сообщения); 2 — ошибка в командной строке\n"
-        "или в файле правок. При ошибке stdout пуст.\n"
-        "\n"
-        "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
-        "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
+        + commands
+        + QCoreApplication::translate(
+               "vesk-save",
+               "\n"
+               "Параметры:\n"
+               "  --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)\n"
+               "  -o, --output OUT              команды правки пишут в OUT; SAVE не меняется, копия .bak не делается\n"
+               "                                (OUT, который и есть SAVE или ссылка на него, — правка на месте)\n"
+               "  -v, --verbose                 команды правки печатают, что изменилось (по строке на правку)\n"
+               "  --dry-run                     (apply) только показать изменения, ничего не записывать\n"
+               "  --create number|string        (set) создать переменную этого типа, если её нет\n"
+               "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
+               "  --json                        (where, list, vars, diff) вывод в JSON\n"
+               "  --backup                      (diff) сравнить с копией .bak\n"
+               "  --include-order               (diff) сравнивать и порядок записей в списках переменных\n"
+               "  --compact                     (dump) JSON в одну строку\n"
+               "  --wait SECONDS                сколько ждать, пока другая программа пишет в ту же папку\n"
+               "                                (по умолчанию 60; 0 — не ждать)\n"
+               "  --single-thread               сжимать записываемое сохранение одним потоком zlib\n"
+               "                                на одном ядре (по умолчанию сжатие идёт на всех ядрах)\n"
+               "  --lang ru|en                  язык сообщений (по умолчанию язык системы: LC_ALL, LC_MESSAGES, LANG)\n"
+               "  -h, --help                    эта справка; КОМАНДА --help — справка по команде\n"
+               "  --version                     версия программы\n"
+               "\n"
+               "Без -o правка записывается как в редакторе: через временный файл, прежний файл\n"
+               "остаётся рядом с расширением .bak, новый занимает его место. Команды правки\n"
+               "при успехе ничего не печатают (с -v — что изменилось).\n"
+               "Отрицательное число пишется как есть (-5); текст, начинающийся с '-', — после \"--\".\n"
+               "\n"
+               "Код завершения: 0 — успех; 1 — сохранение не читается или не записывается, правка\n"
+               "не принята, не найдены папка игры или сохранения либо stdout не принял вывод\n"
+               "(причина в stderr; закрытый канал — без сообщения); 2 — ошибка в командной строке\n"
+               "или в файле правок. При ошибке stdout пуст.\n"
+               "\n"
+               "VeskSaveEditor.ini ищется рядом с программой, затем в ../share/VeskSaveEditor/ от её папки,\n"
+               "затем в VeskSaveEditor/ папок данных XDG (~/.local/share, затем каждой из XDG_DATA_DIRS).\n");
 }
 
 QString versionText()
@@ -257,8 +279,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const std::optional<Language> language = langValue ? languageFromCode(*langValue) : systemLanguage();
     applyLanguage(language.value_or(systemLanguage()));
     if (!language)
-        return usageError(request, QCoreApplication::translate("vesk-save", "неизвестный язык «%1»: есть ru и en.")
-                                       .arg(*langValue));
+        return usageError(
+            request, QCoreApplication::translate("vesk-save", "неизвестный язык «%1»: есть ru и en.").arg(*langValue));
     if (!parser.parse(markNegativeNumbers(arguments)))
         return usageError(request, parser.errorText());
     if (parser.isSet(version)) {
@@ -278,11 +300,13 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
                 return usageError(request, QCoreApplication::translate("vesk-save", "нужно: vesk-save help [COMMAND]"));
             out << helpText() << settingsFileText();
         } else if (const Command* command = findCommand(topic)) {
-            out << QCoreApplication::translate("vesk-save", "Использование: vesk-save [--settings INI] ") << QLatin1String(command->synopsis)
-                << "\n\n" << describe(*command, QStringLiteral("  ")) << "\n"
+            out << QCoreApplication::translate("vesk-save", "Использование: vesk-save [--settings INI] ")
+                << QLatin1String(command->synopsis) << "\n\n"
+                << describe(*command, QStringLiteral("  ")) << "\n"
                 << QCoreApplication::translate("vesk-save", "Все команды и параметры: vesk-save --help") << "\n";
         } else {
-            return usageError(request, QCoreApplication::translate("vesk-save", "неизвестная команда «%1».").arg(topic));
+            return usageError(request,
+                              QCoreApplication::translate("vesk-save", "неизвестная команда «%1».").arg(topic));
         }
         out.flush();
         return ok;
@@ -293,15 +317,20 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     request.command = positional.takeFirst();
     const Command* command = findCommand(request.command);
     if (!command)
-        return usageError(request, QCoreApplication::translate("vesk-save", "неизвестная команда «%1».").arg(request.command));
+        return usageError(request,
+                          QCoreApplication::translate("vesk-save", "неизвестная команда «%1».").arg(request.command));
     if (positional.size() < command->arguments || positional.size() > command->arguments + command->optional)
-        return usageError(request, QCoreApplication::translate("vesk-save", "нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
+        return usageError(
+            request,
+            QCoreApplication::translate("vesk-save", "нужно: vesk-save %1").arg(QLatin1String(command->synopsis)));
     request.args = positional;
     if (QByteArray(command->synopsis).contains(" SAVE"))
         request.file = request.args.constFirst();
     if (parser.isSet(output)) {
         if (!command->edits)
-            return usageError(request, QCoreApplication::translate("vesk-save", "-o годится только для команд, которые меняют сохранение."));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "-o годится только для команд, которые меняют сохранение."));
         request.output = unmark(parser.value(output));
         if (request.output.isEmpty())
             return usageError(request, QCoreApplication::translate("vesk-save", "-o ждёт имя файла."));
@@ -312,16 +341,20 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     }
     if (parser.isSet(create)) {
         if (request.command != QLatin1String("set"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--create годится только для команды set."));
+            return usageError(request,
+                              QCoreApplication::translate("vesk-save", "--create годится только для команды set."));
         request.create = parser.value(create);
         if (request.create.isEmpty())
             return usageError(request, QCoreApplication::translate("vesk-save", "--create ждёт number или string."));
     }
     if (parser.isSet(first) || parser.isSet(bak)) {
         if (request.command != QLatin1String("restore"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--first и --bak годятся только для команды restore."));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "--first и --bak годятся только для команды restore."));
         if ((parser.isSet(first) && parser.isSet(bak)) || positional.size() > 1)
-            return usageError(request, QCoreApplication::translate("vesk-save", "restore берёт одну версию: N, --first или --bak."));
+            return usageError(
+                request, QCoreApplication::translate("vesk-save", "restore берёт одну версию: N, --first или --bak."));
         request.version = parser.isSet(first) ? QStringLiteral("--first") : QStringLiteral("--bak");
     } else if (request.command == QLatin1String("restore")) {
         request.version = positional.size() > 1 ? positional[1] : QStringLiteral("1");
@@ -330,51 +363,66 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         bool number = false;
         const double seconds = parser.value(wait).toDouble(&number);
         if (!number || seconds < 0 || seconds > 86400)
-            return usageError(request, QCoreApplication::translate("vesk-save", "--wait ждёт число секунд от 0 до 86400, а не «%1».")
-                                           .arg(parser.value(wait)));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "--wait ждёт число секунд от 0 до 86400, а не «%1».")
+                    .arg(parser.value(wait)));
         request.waitMs = int(seconds * 1000);
     }
     request.singleThread = parser.isSet(singleThread);
     if (parser.isSet(json)) {
-        if (request.command != QLatin1String("where") && request.command != QLatin1String("list") &&
-            request.command != QLatin1String("vars") && request.command != QLatin1String("diff"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--json годится только для команд where, list, vars и diff."));
+        if (request.command != QLatin1String("where") && request.command != QLatin1String("list")
+            && request.command != QLatin1String("vars") && request.command != QLatin1String("diff"))
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "--json годится только для команд where, list, vars и diff."));
         request.json = true;
     }
     if (parser.isSet(compact)) {
         if (request.command != QLatin1String("dump"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--compact годится только для команды dump."));
+            return usageError(request,
+                              QCoreApplication::translate("vesk-save", "--compact годится только для команды dump."));
         request.compact = true;
     }
     if (parser.isSet(dryRun)) {
         if (request.command != QLatin1String("apply"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--dry-run годится только для команды apply."));
+            return usageError(request,
+                              QCoreApplication::translate("vesk-save", "--dry-run годится только для команды apply."));
         request.dryRun = true;
     }
     if (parser.isSet(verbose)) {
         if (!command->edits)
-            return usageError(request, QCoreApplication::translate("vesk-save", "-v годится только для команд, которые меняют сохранение."));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "-v годится только для команд, которые меняют сохранение."));
         request.verbose = true;
     }
     if (parser.isSet(backup) || parser.isSet(includeOrder)) {
         if (request.command != QLatin1String("diff"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--backup и --include-order годятся только для команды diff."));
+            return usageError(request,
+                              QCoreApplication::translate(
+                                  "vesk-save", "--backup и --include-order годятся только для команды diff."));
         request.backup = parser.isSet(backup);
         request.includeOrder = parser.isSet(includeOrder);
     }
     if (parser.isSet(saveFolder)) {
         if (request.command != QLatin1String("where") && request.command != QLatin1String("list"))
-            return usageError(request, QCoreApplication::translate("vesk-save", "--save-folder годится только для команд where и list."));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "--save-folder годится только для команд where и list."));
         request.saveFolder = unmark(parser.value(saveFolder));
         if (request.saveFolder.isEmpty())
             return usageError(request, QCoreApplication::translate("vesk-save", "--save-folder ждёт имя папки."));
         if (!QFileInfo(request.saveFolder).isDir())
-            return refuse(request, QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(request.saveFolder));
+            return refuse(request,
+                          QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(request.saveFolder));
     }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));
         if (!file.isFile() || !file.isReadable())
-            return usageError(request, QCoreApplication::translate("vesk-save", "файл настроек «%1» не читается.").arg(file.filePath()));
+            return usageError(
+                request,
+                QCoreApplication::translate("vesk-save", "файл настроек «%1» не читается.").arg(file.filePath()));
         request.catalogue = GameCatalogue::fromFile(pathBytes(file.absoluteFilePath()));
     } else {
         const SettingsLocation location = findSettingsFile();
@@ -387,8 +435,8 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     // keeps the lock until the new file is in place: concurrent runs take
     // turns instead of writing over each other's edits.
     SaveFolderLock lock;
-    if (command->edits && !command->locksItself && request.output.isEmpty() &&
-        !lockSaveFolder(request, lock, request.args[0])) {
+    if (command->edits && !command->locksItself && request.output.isEmpty()
+        && !lockSaveFolder(request, lock, request.args[0])) {
         err.flush();
         return failed;
     }
@@ -402,4 +450,4 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     return status;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -16,4 +16,4 @@ QString helpText();
 // The text of --version: "vesk-save <version>".
 QString versionText();
 
-} // namespace cli
+}  // namespace cli

@@ -17,16 +17,11 @@ namespace {
 const char* kindName(GameFolderOrigin::Kind kind)
 {
     switch (kind) {
-    case GameFolderOrigin::given:
-        return "given";
-    case GameFolderOrigin::remembered:
-        return "remembered";
-    case GameFolderOrigin::documents:
-        return "documents";
-    case GameFolderOrigin::winePrefix:
-        return "wine";
-    case GameFolderOrigin::proton:
-        return "proton";
+    case GameFolderOrigin::given: return "given";
+    case GameFolderOrigin::remembered: return "remembered";
+    case GameFolderOrigin::documents: return "documents";
+    case GameFolderOrigin::winePrefix: return "wine";
+    case GameFolderOrigin::proton: return "proton";
     }
     return "";
 }
@@ -64,7 +59,7 @@ QJsonObject folderObject(const GameFolder& folder, const std::string& home)
     }
     return object;
 }
-} // namespace
+}  // namespace
 
 GameFolderSearch searchGameFolders(const Request& request)
 {
@@ -78,9 +73,11 @@ int noGameFolderFound(Request& request, const GameFolderSearch& search)
     QString places;
     for (const std::string& place : search.searched)
         places += QStringLiteral("\n  ") + bytesText(place);
-    return refuse(request, QCoreApplication::translate("vesk-save", "Папка игры с сохранениями не найдена. Искали здесь:%1\n"
-                                          "Укажите папку: vesk-save list ПАПКА или --save-folder ПАПКА.")
-                               .arg(places));
+    return refuse(request,
+                  QCoreApplication::translate("vesk-save",
+                                              "Папка игры с сохранениями не найдена. Искали здесь:%1\n"
+                                              "Укажите папку: vesk-save list ПАПКА или --save-folder ПАПКА.")
+                      .arg(places));
 }
 
 int whereCommand(Request& request)
@@ -102,4 +99,4 @@ int whereCommand(Request& request)
     return ok;
 }
 
-} // namespace cli
+}  // namespace cli

@@ -7,9 +7,7 @@ namespace {
 constexpr uint32_t kInitFailure = 65535;
 }
 
-rArcStream::rArcStream(rStream* inner, uint32_t bufferSize) : rPipeStream(inner, bufferSize)
-{
-}
+rArcStream::rArcStream(rStream* inner, uint32_t bufferSize) : rPipeStream(inner, bufferSize) {}
 
 rArcStream::~rArcStream()
 {

@@ -15,10 +15,7 @@ class rArray : public rObject {
 public:
     rArray() : rArray(10, 10) {}
     rArray(uint32_t limit, uint32_t delta) : delta_(delta) { setLimit(limit); }
-    rArray(const rArray& other) : rObject(other), delta_(other.delta_)
-    {
-        copyFrom(other);
-    }
+    rArray(const rArray& other) : rObject(other), delta_(other.delta_) { copyFrom(other); }
     rArray& operator=(const rArray& other)
     {
         if (this != &other) {
@@ -134,10 +131,7 @@ public:
     T* items() const { return items_; }
 
 protected:
-    bool growTo(uint32_t n)
-    {
-        return setLimit(n) && items_ != nullptr && limit_ == n;
-    }
+    bool growTo(uint32_t n) { return setLimit(n) && items_ != nullptr && limit_ == n; }
 
     bool checkIndex(bool condition, uint32_t index, const char* assertion)
     {

@@ -9,7 +9,7 @@ namespace {
 // How often each letter А..Я occurs in 10,000 letters of Russian text.
 constexpr int kReference[32] = {
     896, 197, 400, 153, 280, 856, 64, 193, 739, 94, 322, 358, 417, 662, 940, 421,
-    561, 554, 611, 179, 34, 93, 87, 118, 32, 48, 2, 225, 125, 33, 63, 243,
+    561, 554, 611, 179, 34,  93,  87, 118, 32,  48, 2,   225, 125, 33,  63,  243,
 };
 
 uint8_t winToUpper(uint8_t c)
@@ -30,7 +30,7 @@ long deviation(const int32_t* letters, int32_t total)
     }
     return sum;
 }
-} // namespace
+}  // namespace
 
 rCodePageStream::rCodePageStream(rStream* inner) : rPipeStream(inner, 0)
 {

@@ -10,7 +10,7 @@ struct PosixSearch {
     DIR* dir = nullptr;
     std::string folder;  // with a trailing '/'
 };
-} // namespace
+}  // namespace
 
 void rDirEntry::reset()
 {
@@ -99,8 +99,7 @@ rString& rPosixFileSystem::currentFolder(rString& text)
 }
 
 rDirectory::rDirectory(const rString& path, uint32_t attributes, rFileSystem* fileSystem)
-    : ownsFileSystem_(fileSystem == nullptr),
-      attributes_(attributes),
+    : ownsFileSystem_(fileSystem == nullptr), attributes_(attributes),
       fileSystem_(fileSystem ? fileSystem : new rPosixFileSystem)
 {
     const bool unix = fileSystem_->flags() & rFileSystem::unixPaths;

@@ -15,7 +15,7 @@ public:
     uint32_t access = 0;
     uint32_t size = 0;  // low 32 bits of the file size
     rString name;
-    rTime time;         // last-write time, local
+    rTime time;  // last-write time, local
 };
 
 // The file-system interface the search runs on.

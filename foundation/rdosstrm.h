@@ -6,22 +6,22 @@
 // Open modes, as the C runtime numbers them. They are translated to POSIX
 // flags in one place (rDosStream::posixFlags).
 enum rOpenMode : int32_t {
-    omReadOnly   = 0x0000,
-    omWriteOnly  = 0x0001,
-    omReadWrite  = 0x0002,
-    omAppend     = 0x0008,
+    omReadOnly = 0x0000,
+    omWriteOnly = 0x0001,
+    omReadWrite = 0x0002,
+    omAppend = 0x0008,
     omSequential = 0x0020,  // a hint; ignored here
-    omTemporary  = 0x0040,  // a scratch file: created exclusively, owner only
-    omCreate     = 0x0100,
-    omTruncate   = 0x0200,
-    omExclusive  = 0x0400,  // fail if the file exists; created owner only
+    omTemporary = 0x0040,   // a scratch file: created exclusively, owner only
+    omCreate = 0x0100,
+    omTruncate = 0x0200,
+    omExclusive = 0x0400,   // fail if the file exists; created owner only
     omShortLived = 0x1000,  // a hint; ignored here
-    omBinary     = 0x8000,  // always implied
+    omBinary = 0x8000,      // always implied
 
-    omOpenExisting = omReadWrite | omCreate,                 // 0x102: keeps the content
-    omCreateNew    = omReadWrite | omCreate | omTruncate,    // 0x302
-    omScratch      = omReadWrite | omSequential | omTemporary | omCreate | omTruncate | omShortLived,  // 0x1362
-    omCreateTemp   = omCreateNew | omExclusive,              // a fresh temporary file
+    omOpenExisting = omReadWrite | omCreate,            // 0x102: keeps the content
+    omCreateNew = omReadWrite | omCreate | omTruncate,  // 0x302
+    omScratch = omReadWrite | omSequential | omTemporary | omCreate | omTruncate | omShortLived,  // 0x1362
+    omCreateTemp = omCreateNew | omExclusive,  // a fresh temporary file
 };
 
 class rDosStream : public rStream {
@@ -43,8 +43,8 @@ public:
     // Takes over a descriptor that the caller opened (and checked) itself,
     // named name for messages. The stream closes it.
     void adopt(int fd, const char* name, int32_t mode);
-    bool recreate();   // open the same file created and truncated
-    bool remove();     // close and delete the file
+    bool recreate();  // open the same file created and truncated
+    bool remove();    // close and delete the file
     // Moves the file to newName (replacing it) and reopens it there.
     bool moveTo(const char* newName);
     // Writes the buffer and forces the file's data to the disk.

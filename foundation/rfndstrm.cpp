@@ -37,9 +37,7 @@ int32_t rSearchPattern::search(const uint8_t* text, int32_t n) const
     return k == 0 ? j : -1;
 }
 
-rFindStream::rFindStream(rStream* inner) : rPipeStream(inner, 0)
-{
-}
+rFindStream::rFindStream(rStream* inner) : rPipeStream(inner, 0) {}
 
 rFindStream::~rFindStream()
 {

@@ -48,7 +48,7 @@ void toAnsi(rString& text)
 {
     text.oemToAnsi();
 }
-} // namespace
+}  // namespace
 
 const rIniEntry* rIniSection::find(const char* key) const
 {
@@ -59,9 +59,7 @@ const rIniEntry* rIniSection::find(const char* key) const
     return static_cast<const rIniEntry*>(at(index));
 }
 
-rIniFile::rIniFile() : rCollection(10, 10)
-{
-}
+rIniFile::rIniFile() : rCollection(10, 10) {}
 
 rIniFile::rIniFile(const rString& name) : rCollection(10, 10)
 {

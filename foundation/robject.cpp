@@ -15,7 +15,7 @@ const char* baseName(const char* path)
     const char* slash = std::strrchr(path, '/');
     return slash ? slash + 1 : path;
 }
-} // namespace
+}  // namespace
 
 rObject::~rObject()
 {
@@ -84,8 +84,7 @@ const char* rObject::getErrorText(rString& text, bool clear)
 
 bool rObject::store(rStream& stream)
 {
-    return stream.writeU32(code_) && stream.writeU32(parameter_)
-        && stream.writeString(detail_ ? detail_ : "");
+    return stream.writeU32(code_) && stream.writeU32(parameter_) && stream.writeString(detail_ ? detail_ : "");
 }
 
 bool rObject::load(rStream& stream)
@@ -102,8 +101,7 @@ bool rObject::load(rStream& stream)
 bool rAssertFailed(const char* expression, const char* sourceFile, unsigned line)
 {
     char message[256];
-    std::snprintf(message, sizeof message, "Assertion `%s` failed at %s:%u.", expression,
-                  baseName(sourceFile), line);
+    std::snprintf(message, sizeof message, "Assertion `%s` failed at %s:%u.", expression, baseName(sourceFile), line);
     if (assertHandler)
         assertHandler(message);
     else

@@ -51,5 +51,4 @@ bool rAssertFailed(const char* expression, const char* sourceFile, unsigned line
 using rAssertHandler = void (*)(const char* message);
 void rSetAssertHandler(rAssertHandler handler);
 
-#define R_ASSERT(expr) \
-    ((expr) ? true : (rAssertFailed(#expr, __FILE__, __LINE__), false))
+#define R_ASSERT(expr) ((expr) ? true : (rAssertFailed(#expr, __FILE__, __LINE__), false))

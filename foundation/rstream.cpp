@@ -11,7 +11,7 @@ constexpr uint32_t kCopyBlock = 4096;
 // Strings read without a length limit grow as their bytes arrive, so a huge
 // length field in damaged data costs no more memory than the data itself.
 constexpr uint32_t kUnlimitedStringStep = 64 * 1024;
-} // namespace
+}  // namespace
 
 rStream::rStream(uint32_t bufferSize)
 {

@@ -11,9 +11,9 @@ class rString;
 class rStream : public rObject {
 public:
     enum : uint32_t {
-        ownsBuffer = 0x1,       // the stream allocated buffer and frees it
-        deviceLags = 0x10000,   // a seek was satisfied inside the buffer
-        lfOnly     = 0x20000,   // lines end with a line feed alone
+        ownsBuffer = 0x1,      // the stream allocated buffer and frees it
+        deviceLags = 0x10000,  // a seek was satisfied inside the buffer
+        lfOnly = 0x20000,      // lines end with a line feed alone
     };
 
     explicit rStream(uint32_t bufferSize);
@@ -59,7 +59,11 @@ public:
     // Copies count bytes (all that remain when negative) from source.
     bool copyFrom(rStream& source, int32_t count);
 
-    void resetBuffer() { bufferIndex_ = 0; bufferEnd_ = 0; }
+    void resetBuffer()
+    {
+        bufferIndex_ = 0;
+        bufferEnd_ = 0;
+    }
     bool syncDevice();
     bool isBuffered() const { return flags_ & ownsBuffer; }
     bool isEof() const { return errorCode() == erStreamEof; }

@@ -57,7 +57,7 @@ bool matchOne(const unsigned char* p, const unsigned char* pe, const unsigned ch
     }
     return *t == 0;
 }
-} // namespace
+}  // namespace
 
 rString::rString() : rArray(kDefaultLimit, kDelta)
 {
@@ -285,7 +285,7 @@ rStringTable& installedTable()
     static rStringTable table = nullptr;
     return table;
 }
-} // namespace
+}  // namespace
 
 void rInstallStringTable(rStringTable table)
 {
@@ -517,8 +517,8 @@ bool rString::normalise(const char* base)
     const char sep = separator_;
     const bool unix = isUnixStyle();
     std::string text(c_str(), length());
-    const bool absolute = unix ? (!text.empty() && text[0] == '/')
-                               : (text.size() >= 2 && (text[0] == '\\' || text[1] == ':'));
+    const bool absolute =
+        unix ? (!text.empty() && text[0] == '/') : (text.size() >= 2 && (text[0] == '\\' || text[1] == ':'));
     if (!absolute) {
         std::string prefix;
         if (base && *base) {

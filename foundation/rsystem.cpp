@@ -118,7 +118,7 @@ bool copyFileData(const char* from, const char* to)
     errno = error;  // the caller reports why the copy failed
     return ok;
 }
-} // namespace
+}  // namespace
 
 rString programPath()
 {
@@ -388,10 +388,7 @@ void rWorkFolders::cleanUp()
         removeTree(folder.c_str());
 }
 
-rTempFileLock::rTempFileLock()
-    : locked_(tempFileMutex.try_lock_for(std::chrono::milliseconds(kTimeoutMs)))
-{
-}
+rTempFileLock::rTempFileLock() : locked_(tempFileMutex.try_lock_for(std::chrono::milliseconds(kTimeoutMs))) {}
 
 rTempFileLock::~rTempFileLock()
 {

@@ -79,7 +79,7 @@ private:
 class rTempFileLock {
 public:
     static constexpr int kTimeoutMs = 5000;
-    rTempFileLock();   // waits at most kTimeoutMs
+    rTempFileLock();  // waits at most kTimeoutMs
     ~rTempFileLock();
     rTempFileLock(const rTempFileLock&) = delete;
     rTempFileLock& operator=(const rTempFileLock&) = delete;

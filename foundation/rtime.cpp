@@ -25,16 +25,14 @@ bool rTime::set(int year, int month, int day, int hour, int minute, int second)
     hour_ = hour;
     minute_ = minute;
     second_ = second;
-    if (yearOffset_ < 0 || yearOffset_ > 135 || month < 1 || month > 12 || day < 1
-        || day > daysInMonth(year, month) || hour < 0 || hour >= 24 || minute < 0 || minute >= 60
-        || second < 0 || second >= 60)
+    if (yearOffset_ < 0 || yearOffset_ > 135 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)
+        || hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60)
         return false;
     uint32_t monthsBefore = 0;
     for (int m = 1; m < month; ++m)
         monthsBefore += uint32_t(daysInMonth(year, m));
     const uint32_t days = uint32_t(day + yearOffset_ * 365 + yearOffset_ / 4 - 1);
-    value_ = monthsBefore * 86400u + days * 86400u + uint32_t(hour) * 3600u + uint32_t(minute) * 60u
-           + uint32_t(second);
+    value_ = monthsBefore * 86400u + days * 86400u + uint32_t(hour) * 3600u + uint32_t(minute) * 60u + uint32_t(second);
     stale_ = false;
     return true;
 }
@@ -46,8 +44,7 @@ bool rTime::setFromTimeT(time_t t)
         value_ = kInvalid;
         return false;
     }
-    return set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-               local.tm_sec);
+    return set(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
 }
 
 bool rTime::store(rStream& stream)

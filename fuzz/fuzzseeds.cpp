@@ -83,8 +83,8 @@ void saveSeeds(const fs::path& out, bool& ok)
                 ok = put(out / "savedata", info.name, parts) && ok;
         }
         if (info.kind == Broken::UnsortedDuplicateVars || info.kind == Broken::ZeroNegativeCounts
-            || info.kind == Broken::Strings63 || info.kind == Broken::VarName64
-            || info.kind == Broken::NulInVarName || info.kind == Broken::NulInVarText)
+            || info.kind == Broken::Strings63 || info.kind == Broken::VarName64 || info.kind == Broken::NulInVarName
+            || info.kind == Broken::NulInVarText)
             ok = put(out / "varlist", info.name, encodeVarList(save.localVars, save.localCountOverride)) && ok;
     }
 }
@@ -116,14 +116,16 @@ void settingsSeeds(const fs::path& out, const char* settingsFile, bool& ok)
     }
     ok = put(out / "inifile", "shipped", shipped) && ok;
     auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
-    ok = put(out / "inifile", "crlf", text("[humans]\r\nhero=\xc3\xe5\xf0\xee\xe9\r\n; note\r\nkey = 'quoted'\r\n")) && ok;
+    ok = put(out / "inifile", "crlf", text("[humans]\r\nhero=\xc3\xe5\xf0\xee\xe9\r\n; note\r\nkey = 'quoted'\r\n"))
+        && ok;
     // Code page 866 box-drawing and letters make the reader take the file as DOS text.
-    ok = put(out / "inifile", "nul", Bytes{'[', 'h', 'u', 'm', 'a', 'n', 's', ']', '\n', 'h', 'e', 'r', 'o', '=',
-                                           'A', 0, 'x', '\n', 'l', 'i', 's', 'a', '=', 'L', '\n'}) && ok;
+    ok = put(out / "inifile", "nul", Bytes{'[', 'h', 'u', 'm', 'a',  'n', 's', ']', '\n', 'h', 'e', 'r', 'o',
+                                           '=', 'A', 0,   'x', '\n', 'l', 'i', 's', 'a',  '=', 'L', '\n'})
+        && ok;
     ok = put(out / "inifile", "dos", text("[\x8f\xe0\xa8\xac\xa5\xe0]\n\xab\xa0=\"\xa1\"\n[empty]\n[]\nlast")) && ok;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

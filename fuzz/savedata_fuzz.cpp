@@ -74,7 +74,8 @@ bool putCompressed(std::string& out, const std::string& data)
     uLongf length = compressBound(uLong(data.size()));
     std::string packed(length, '\0');
     if (compress2(reinterpret_cast<Bytef*>(packed.data()), &length, reinterpret_cast<const Bytef*>(data.data()),
-                  uLong(data.size()), 1) != Z_OK)
+                  uLong(data.size()), 1)
+        != Z_OK)
         return false;
     packed.resize(length);
     putU32(out, uint32_t(packed.size()));
@@ -82,7 +83,7 @@ bool putCompressed(std::string& out, const std::string& data)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

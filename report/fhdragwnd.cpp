@@ -6,10 +6,9 @@
 namespace {
 constexpr Qt::WindowFlags kFloating = Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput;
 constexpr int kMarkerWidth = 9;
-}
+}  // namespace
 
-CFHDragWnd::CFHDragWnd(const QPixmap& picture, QWidget* owner)
-    : QWidget(owner, kFloating), m_picture(picture)
+CFHDragWnd::CFHDragWnd(const QPixmap& picture, QWidget* owner) : QWidget(owner, kFloating), m_picture(picture)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     resize(picture.size() / picture.devicePixelRatio());

@@ -12,10 +12,10 @@
 #include <algorithm>
 
 namespace {
-constexpr int kDividerSlop = 4;   // pixels either side of a divider that grab it
+constexpr int kDividerSlop = 4;  // pixels either side of a divider that grab it
 constexpr int kTitleMargin = 6;
 constexpr int kMaxTipLength = 79;
-}
+}  // namespace
 
 CFlatHeaderCtrl::CFlatHeaderCtrl(QWidget* parent) : QWidget(parent)
 {

@@ -144,6 +144,7 @@ public:
     using CFlatHeaderCtrl::CFlatHeaderCtrl;
 signals:
     void rightClicked(int index);
+
 protected:
     void mousePressEvent(QMouseEvent* e) override;
 };

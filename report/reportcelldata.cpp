@@ -37,7 +37,7 @@ bool readInt(const QChar* s, qsizetype end, qsizetype& pos, int& value)
     return pos > first;
 }
 
-} // namespace
+}  // namespace
 
 const QString& unsetRecord()
 {
@@ -55,8 +55,7 @@ QString record(const ReportCell& cell)
         text = text.left(bar);
     // "(image,second image,check,text colour,length)": built in one buffer,
     // since filling a list writes this for every cell.
-    const int values[5] = {cell.image, cell.overlay, cell.check, cell.textColor,
-                           cell.hasText ? int(text.size()) : -1};
+    const int values[5] = {cell.image, cell.overlay, cell.check, cell.textColor, cell.hasText ? int(text.size()) : -1};
     char head[5 * 12 + 2];
     char* p = head;
     *p++ = '(';
@@ -130,4 +129,4 @@ void insertUnset(QString& data, int k)
         data.insert(start, unsetRecord());
 }
 
-} // namespace reportcell
+}  // namespace reportcell

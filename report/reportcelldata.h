@@ -32,4 +32,4 @@ void write(QString& data, int k, const ReportCell& cell);
 // Inserts an unset record at record position k (appends when k is past the end).
 void insertUnset(QString& data, int k);
 
-} // namespace reportcell
+}  // namespace reportcell

@@ -15,8 +15,7 @@
 const char* const CReportCtrl::kEmptyText = "There are no items to show in this view.";
 const char* const CReportCtrl::kSortTipFormat = "Sort by: %1";
 
-CReportCtrl::CReportCtrl(uint32_t style, QWidget* parent)
-    : QAbstractScrollArea(parent), m_style(style)
+CReportCtrl::CReportCtrl(uint32_t style, QWidget* parent) : QAbstractScrollArea(parent), m_style(style)
 {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::StyledPanel);
@@ -32,8 +31,9 @@ CReportCtrl::CReportCtrl(uint32_t style, QWidget* parent)
     connect(m_header, &CFlatHeaderCtrl::itemResized, this, &CReportCtrl::onHeaderResized);
     connect(m_header, &CFlatHeaderCtrl::dragBegan, this, &CReportCtrl::onDragBegan);
     connect(m_header, &CFlatHeaderCtrl::dragEnded, this, &CReportCtrl::onDragEnded);
-    connect(m_header, &CReportHeaderCtrl::rightClicked, this,
-            [this](int index) { notifyCode(RVN_HEADERRCLICK, -2, index >= 0 ? m_header->GetItem(index).data : -1, index); });
+    connect(m_header, &CReportHeaderCtrl::rightClicked, this, [this](int index) {
+        notifyCode(RVN_HEADERRCLICK, -2, index >= 0 ? m_header->GetItem(index).data : -1, index);
+    });
     m_tip = new CReportTipCtrl(this);
 
     m_font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);

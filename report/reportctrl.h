@@ -173,11 +173,11 @@ private:
 
     QVector<structSUBITEM> m_subitems;
     QVector<structITEM> m_items;
-    QString m_template;          // data string of a new item (and of row -1)
-    QVector<int> m_rows;         // display row -> item index
+    QString m_template;               // data string of a new item (and of row -1)
+    QVector<int> m_rows;              // display row -> item index
     mutable QVector<int> m_itemRows;  // item index -> display row, rebuilt lazily
     mutable bool m_rowsDirty = true;
-    QVector<int> m_selected;     // selected item indices, in the order selected
+    QVector<int> m_selected;  // selected item indices, in the order selected
     int m_focusRow = -2;
     int m_focusPos = -1;
     int m_anchor = -2;
@@ -190,8 +190,8 @@ private:
     bool m_focus = false;
 
     QVector<QRgb> m_colors;
-    QColor m_crBackground, m_crBkSelected, m_crBkSelectedNoFocus, m_crText, m_crTextSelected,
-        m_crTextSelectedNoFocus, m_crBkAlternative, m_crGrid;
+    QColor m_crBackground, m_crBkSelected, m_crBkSelectedNoFocus, m_crText, m_crTextSelected, m_crTextSelectedNoFocus,
+        m_crBkAlternative, m_crGrid;
     QFont m_font;
     QFont m_fontBold;
     int m_rowHeight = 18;

@@ -64,7 +64,7 @@ int compareKeys(const SortKey& a, const SortKey& b)
         return a.check < b.check ? -1 : a.check > b.check ? 1 : 0;
     return a.image < b.image ? -1 : a.image > b.image ? 1 : 0;
 }
-} // namespace
+}  // namespace
 
 int CReportCtrl::CompareItems(int itemA, int columnA, int itemB, int columnB) const
 {
@@ -130,9 +130,9 @@ void CReportCtrl::SetShownItems(const std::function<bool(int item)>& shown)
         if (column >= 0)
             SortByColumn(column, ascending);
     }
-    m_selected.erase(std::remove_if(m_selected.begin(), m_selected.end(),
-                                    [this](int item) { return GetRowFromItem(item) < 0; }),
-                     m_selected.end());
+    m_selected.erase(
+        std::remove_if(m_selected.begin(), m_selected.end(), [this](int item) { return GetRowFromItem(item) < 0; }),
+        m_selected.end());
     m_focusRow = focusItem >= 0 ? GetRowFromItem(focusItem) : -2;
     if (m_focusRow < 0)
         m_focusRow = -2;
@@ -154,16 +154,18 @@ bool CReportCtrl::SortByColumn(int column, bool ascending)
         return false;
     const int focusItem = GetItemFromRow(m_focusRow);
     if (m_sortCallback) {
-        quickSort(0, int(m_rows.size()) - 1,
-                  [this, column](int a, int b) { return m_sortCallback(a, column, b, column, m_sortUser); }, ascending);
+        quickSort(
+            0, int(m_rows.size()) - 1,
+            [this, column](int a, int b) { return m_sortCallback(a, column, b, column, m_sortUser); }, ascending);
     } else {
         // The cells of the column are read and converted once, not once per
         // comparison; the comparisons are those of CompareItems.
         QVector<SortKey> keys(m_items.size());
         for (int i = 0; i < m_items.size(); ++i)
             keys[i] = sortKey(cellOf(i, column));
-        quickSort(0, int(m_rows.size()) - 1, [&keys](int a, int b) { return compareKeys(keys.at(a), keys.at(b)); },
-                  ascending);
+        quickSort(
+            0, int(m_rows.size()) - 1, [&keys](int a, int b) { return compareKeys(keys.at(a), keys.at(b)); },
+            ascending);
     }
     m_rowsDirty = true;
     if (focusItem >= 0)
@@ -279,7 +281,10 @@ bool CReportCtrl::EditCell(int row, int position, int key)
     edit->setFont(item >= 0 && (m_items.at(item).state & RVIS_BOLD) ? m_fontBold : m_font);
     edit->setGeometry(area);
     const int align = m_subitems.at(column).format & 3;
-    edit->setAlignment(Qt::AlignVCenter | (align == 1 ? Qt::AlignRight : align == 2 ? Qt::AlignHCenter : Qt::AlignLeft));
+    edit->setAlignment(Qt::AlignVCenter
+                       | (align == 1       ? Qt::AlignRight
+                              : align == 2 ? Qt::AlignHCenter
+                                           : Qt::AlignLeft));
     edit->setText(cell.text);
     if (key == RVK_MOUSE || key == RVK_RETURN) {
         edit->end(false);
@@ -416,7 +421,7 @@ int typedCharacter(const QKeyEvent* e)
         return 0;
     return int(text.toUcs4().value(0));
 }
-} // namespace
+}  // namespace
 
 void CReportCtrl::moveFocusRow(int row, Qt::KeyboardModifiers mods, bool anchorWithCtrl)
 {
@@ -536,11 +541,8 @@ void CReportCtrl::keyPressEvent(QKeyEvent* e)
         }
         return;
     }
-    case Qt::Key_Escape:
-        e->ignore();
-        return;
-    default:
-        break;
+    case Qt::Key_Escape: e->ignore(); return;
+    default: break;
     }
     // Keys outside Escape ... Down may type a character that starts editing.
     if (ctrl || (mods & Qt::AltModifier)) {

@@ -149,7 +149,8 @@ void CReportCtrl::paintRow(QPainter& p, int row, int y)
         p.fillRect(QRect(cell.left(), y, cell.width(), m_rowHeight), useSelection ? selBk : rowBk);
         const ReportCell data = reportcell::read(item.data, column, kMaxText);
         QColor textColor = useSelection ? selText : m_crText;
-        if (data.textColor >= 0 && data.textColor < m_colors.size() && (!useSelection || (m_style & RVS_SHOWCOLORALWAYS)))
+        if (data.textColor >= 0 && data.textColor < m_colors.size()
+            && (!useSelection || (m_style & RVS_SHOWCOLORALWAYS)))
             textColor = QColor::fromRgb(m_colors.at(data.textColor));
         // The check box and the text, laid out as cellPart does.
         int x = cell.left() + kMargin;

@@ -11,22 +11,22 @@ class QWidget;
 
 // Style bits of the report control (the low word of its style).
 enum ReportStyle : uint32_t {
-    RVS_SINGLESELECT = 0x0001,      // selecting a row deselects all others
-    RVS_SHOWSELALWAYS = 0x0002,     // the selection stays painted without focus
-    RVS_SHOWCOLORALWAYS = 0x0004,   // a cell's own text colour wins over the selection text colour
-    RVS_SHOWCOLORALTERNATE = 0x0008,// odd rows use colour-table entry 0 as background
-    RVS_SHOWHGRID = 0x0010,         // horizontal grid lines; rows grow by 1 pixel
-    RVS_SHOWVGRID = 0x0020,         // vertical grid lines at the right edge of every shown column
-    RVS_NOSORT = 0x0080,            // a header click does not sort
-    RVS_ALLOWCOLUMNREMOVAL = 0x0100,// dragging a column off the header hides it
-    RVS_SHOWEDITROW = 0x0200,       // the special row -1
-    RVS_SHOWHGRIDEX = 0x0400,       // grid lines continue below the last row
-    RVS_OWNERDATA = 0x0800,         // the owner keeps the data; rows are item indices
-    RVS_FOCUSSUBITEMS = 0x1000,     // cell focus; typing edits the focus cell
-    RVS_EXPANDSUBITEMS = 0x2000,    // a tip shows the full text of a truncated cell
+    RVS_SINGLESELECT = 0x0001,        // selecting a row deselects all others
+    RVS_SHOWSELALWAYS = 0x0002,       // the selection stays painted without focus
+    RVS_SHOWCOLORALWAYS = 0x0004,     // a cell's own text colour wins over the selection text colour
+    RVS_SHOWCOLORALTERNATE = 0x0008,  // odd rows use colour-table entry 0 as background
+    RVS_SHOWHGRID = 0x0010,           // horizontal grid lines; rows grow by 1 pixel
+    RVS_SHOWVGRID = 0x0020,           // vertical grid lines at the right edge of every shown column
+    RVS_NOSORT = 0x0080,              // a header click does not sort
+    RVS_ALLOWCOLUMNREMOVAL = 0x0100,  // dragging a column off the header hides it
+    RVS_SHOWEDITROW = 0x0200,         // the special row -1
+    RVS_SHOWHGRIDEX = 0x0400,         // grid lines continue below the last row
+    RVS_OWNERDATA = 0x0800,           // the owner keeps the data; rows are item indices
+    RVS_FOCUSSUBITEMS = 0x1000,       // cell focus; typing edits the focus cell
+    RVS_EXPANDSUBITEMS = 0x2000,      // a tip shows the full text of a truncated cell
     RVS_TREEVIEW = 0x4000,
     RVS_TREEMIXED = 0x8000,
-    RVS_ALTBACKGROUND = 0x08000000, // background is the alternative window colour
+    RVS_ALTBACKGROUND = 0x08000000,  // background is the alternative window colour
 };
 
 // Column definition format: low 16 bits header format, bits 16-23 the flat
@@ -112,7 +112,7 @@ struct ReportItemInfo {
     int column = 0;
     QString text;
     bool noText = false;
-    int textMax = 256;          // output: the text is cut to textMax - 1 characters
+    int textMax = 256;  // output: the text is cut to textMax - 1 characters
     int textColor = -1;
     int image = -1;
     int check = -1;
@@ -121,12 +121,12 @@ struct ReportItemInfo {
     int indent = -1;
     uint32_t state = 0;
     quintptr data = 0;
-    int overlay = -1;           // the second image index
+    int overlay = -1;  // the second image index
 };
 
 struct ReportColumnInfo {
     uint32_t format = RVCF_LEFT | RVCF_TEXT;
-    int width = -1;             // -1: the default width 200
+    int width = -1;  // -1: the default width 200
     int minWidth = 0;
     int maxWidth = 0;
     int image = -1;
@@ -149,7 +149,7 @@ struct ReportNotify {
     int code = 0;
     int item = -2;
     int column = -1;
-    int extra = 0;              // ellipsis-button flag (end-edit), header item (header codes)
+    int extra = 0;  // ellipsis-button flag (end-edit), header item (header codes)
     QWidget* editor = nullptr;
     QRect rect;
     int key = 0;

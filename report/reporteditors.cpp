@@ -9,15 +9,11 @@ int reportClosingKey(const QKeyEvent* e)
 {
     switch (e->key()) {
     case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return RVK_TAB;
+    case Qt::Key_Backtab: return RVK_TAB;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return RVK_RETURN;
-    case Qt::Key_Escape:
-        return RVK_ESCAPE;
-    default:
-        return 0;
+    case Qt::Key_Enter: return RVK_RETURN;
+    case Qt::Key_Escape: return RVK_ESCAPE;
+    default: return 0;
     }
 }
 

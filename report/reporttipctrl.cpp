@@ -9,10 +9,9 @@
 namespace {
 constexpr int kFadeStep = 10;
 constexpr int kFadeTickMs = 10;
-}
+}  // namespace
 
-CReportTipCtrl::CReportTipCtrl(QWidget* owner)
-    : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
+CReportTipCtrl::CReportTipCtrl(QWidget* owner) : QWidget(owner, Qt::ToolTip | Qt::FramelessWindowHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setMouseTracking(true);
@@ -28,7 +27,7 @@ void CReportTipCtrl::Show(const QRect& cellGlobal, const QString& text, const QF
     setGeometry(cellGlobal.left(), cellGlobal.top(), width, cellGlobal.height());
     // The fade needs window opacity, which not every platform has.
     const bool fade = QGuiApplication::platformName() != QLatin1String("offscreen")
-                      && QGuiApplication::platformName() != QLatin1String("minimal");
+        && QGuiApplication::platformName() != QLatin1String("minimal");
     m_alpha = fade ? 0 : 255;
     setWindowOpacity(m_alpha / 255.0);
     show();

@@ -2,8 +2,7 @@
 
 #include <QFocusEvent>
 
-CReportView::CReportView(uint32_t style, QWidget* parent)
-    : QWidget(parent), m_style(style & 0xffff)
+CReportView::CReportView(uint32_t style, QWidget* parent) : QWidget(parent), m_style(style & 0xffff)
 {
     setFocusPolicy(Qt::StrongFocus);
 }

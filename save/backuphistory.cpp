@@ -75,7 +75,7 @@ std::string utcStamp()
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const long millis =
         long(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm utc {};
+    std::tm utc{};
     ::gmtime_r(&seconds, &utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
@@ -93,7 +93,7 @@ uint64_t envNumber(const char* name, uint64_t fallback)
     const unsigned long long value = std::strtoull(text, &end, 10);
     return end && *end == 0 ? value : fallback;
 }
-} // namespace
+}  // namespace
 
 HistoryLimits historyLimitsFromEnvironment()
 {

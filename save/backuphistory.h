@@ -11,8 +11,8 @@
 #include <vector>
 
 struct HistoryLimits {
-    uint32_t maxVersions = 20;         // besides the first version
-    uint64_t maxBytes = 1ull << 30;    // all entries of one save together
+    uint32_t maxVersions = 20;       // besides the first version
+    uint64_t maxBytes = 1ull << 30;  // all entries of one save together
 };
 
 // The limits, changed by VESK_HISTORY_VERSIONS and VESK_HISTORY_MB when set.

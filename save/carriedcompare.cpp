@@ -302,7 +302,7 @@ void compareOrder(std::vector<rString> x, std::vector<rString> y, DiffArea area,
         return;
     }
 }
-} // namespace
+}  // namespace
 
 bool compareCarriedBlocks(dSave& a, dSave& b, std::vector<SaveDifference>& out, rObject& why)
 {

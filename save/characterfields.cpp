@@ -4,9 +4,19 @@
 
 namespace {
 const char* const kNamedKeys[cfFirstSkill] = {
-    "money",    "level",   "experience", "nextLevelExperience", "skillPoints",    "abilityPoints",
+    "money",
+    "level",
+    "experience",
+    "nextLevelExperience",
+    "skillPoints",
+    "abilityPoints",
     // dPers::Attribute order
-    "strength", "agility", "perception", "intelligence",        "impressiveness", "health",
+    "strength",
+    "agility",
+    "perception",
+    "intelligence",
+    "impressiveness",
+    "health",
 };
 
 // The keys of the numbered fields, "skill0" ... "ability38", built once.
@@ -53,7 +63,7 @@ uint8_t* flagOf(dPers& pers, int field)
         return &pers.abilities[field - cfFirstAbility];
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 bool isCharacterFlag(int field)
 {

@@ -15,17 +15,29 @@ enum CharacterField : int {
     cfNextLevelExperience,
     cfSkillPoints,
     cfAbilityPoints,
-    cfFirstAttribute,                                        // in dPers::Attribute order
-    cfFirstSkill = cfFirstAttribute + int(dPers::attributeCount), // skill 0 ... 9
-    cfFirstTrait = cfFirstSkill + dPers::kSkills,            // trait 0 ... 9
-    cfFirstAbility = cfFirstTrait + dPers::kTraits,          // ability 0 ... 38
+    cfFirstAttribute,                                              // in dPers::Attribute order
+    cfFirstSkill = cfFirstAttribute + int(dPers::attributeCount),  // skill 0 ... 9
+    cfFirstTrait = cfFirstSkill + dPers::kSkills,                  // trait 0 ... 9
+    cfFirstAbility = cfFirstTrait + dPers::kTraits,                // ability 0 ... 38
     cfCount = cfFirstAbility + dPers::kAbilities,
 };
 
-inline constexpr int attributeField(dPers::Attribute attribute) { return int(cfFirstAttribute) + int(attribute); }
-inline constexpr int skillField(int skill) { return cfFirstSkill + skill; }
-inline constexpr int traitField(int trait) { return cfFirstTrait + trait; }
-inline constexpr int abilityField(int ability) { return cfFirstAbility + ability; }
+inline constexpr int attributeField(dPers::Attribute attribute)
+{
+    return int(cfFirstAttribute) + int(attribute);
+}
+inline constexpr int skillField(int skill)
+{
+    return cfFirstSkill + skill;
+}
+inline constexpr int traitField(int trait)
+{
+    return cfFirstTrait + trait;
+}
+inline constexpr int abilityField(int ability)
+{
+    return cfFirstAbility + ability;
+}
 
 // Flags (traits, abilities) hold 0 or 1; the other fields are 32-bit numbers
 // shown and entered as unsigned decimals.

@@ -13,22 +13,19 @@ struct District {
 
 // The districts of the city forms, as the city pages lay out their buttons.
 const District kDistricts[] = {
-    {"fact_bck_1", "PRODZONE"},  {"fact_bck_2", "PRODZONE"},     {"fact_ent", "PRODZONE"},
-    {"entry", "PRODZONE"},       {"dep_ammo", "PRODZONE"},       {"powerst", "PRODZONE"},
-    {"farm_mine", "PRODZONE"},   {"whharbor", "NORCITY"},        {"whitecenter", "NORCITY"},
-    {"packhou", "NORCITY"},      {"rubbish", "NORCITY"},         {"sod_nor", "NORCITY"},
-    {"sod_sou", "NORCITY"},      {"ycenter", "NORCITY"},         {"ungan", "NORCITY"},
-    {"yharbor", "NORCITY"},      {"ynorth", "NORCITY"},          {"blnorth", "NORCITY"},
-    {"bldance", "NORCITY"},      {"mar_car", "NORCITY"},         {"aryannor", "ARYANTOWN"},
-    {"aryancent", "ARYANTOWN"},  {"aryanwest", "ARYANTOWN"},     {"aryandock", "ARYANTOWN"},
-    {"aryanprodzone", "ARYANTOWN"}, {"aryaneast", "ARYANTOWN"},  {"can_entr", "CANNIBALS"},
-    {"can_vill", "CANNIBALS"},   {"consgrou", "SHIPCAVE"},       {"maze", "SHIPCAVE"},
-    {"gprs", "ISLELAB"},         {"isle", "ISLELAB"},            {"highentr", "HIGHLAND"},
-    {"kishlak", "HIGHLAND"},
+    {"fact_bck_1", "PRODZONE"},     {"fact_bck_2", "PRODZONE"}, {"fact_ent", "PRODZONE"},   {"entry", "PRODZONE"},
+    {"dep_ammo", "PRODZONE"},       {"powerst", "PRODZONE"},    {"farm_mine", "PRODZONE"},  {"whharbor", "NORCITY"},
+    {"whitecenter", "NORCITY"},     {"packhou", "NORCITY"},     {"rubbish", "NORCITY"},     {"sod_nor", "NORCITY"},
+    {"sod_sou", "NORCITY"},         {"ycenter", "NORCITY"},     {"ungan", "NORCITY"},       {"yharbor", "NORCITY"},
+    {"ynorth", "NORCITY"},          {"blnorth", "NORCITY"},     {"bldance", "NORCITY"},     {"mar_car", "NORCITY"},
+    {"aryannor", "ARYANTOWN"},      {"aryancent", "ARYANTOWN"}, {"aryanwest", "ARYANTOWN"}, {"aryandock", "ARYANTOWN"},
+    {"aryanprodzone", "ARYANTOWN"}, {"aryaneast", "ARYANTOWN"}, {"can_entr", "CANNIBALS"},  {"can_vill", "CANNIBALS"},
+    {"consgrou", "SHIPCAVE"},       {"maze", "SHIPCAVE"},       {"gprs", "ISLELAB"},        {"isle", "ISLELAB"},
+    {"highentr", "HIGHLAND"},       {"kishlak", "HIGHLAND"},
 };
 
 const char* const kForms[] = {"ARYANTOWN", "CANNIBALS", "HIGHLAND", "ISLELAB", "NORCITY", "PRODZONE", "SHIPCAVE"};
-} // namespace
+}  // namespace
 
 const char* cityFormOfDistrict(const char* token)
 {

@@ -45,20 +45,18 @@ bool writeI32s(rStream& s, const int32_t* values, int n)
             return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 dPers::dPers() = default;
 
 bool dPers::load(rStream& s)
 {
-    return readFlagged(s, name)  // the marker
-        && s.readU32(opaque1) && s.readI32(money) && s.readU32(opaque2)
-        && readFlagged(s, name)  // the character's name
-        && readI32s(s, attributes, attributeCount) && s.readU32(opaque3) && s.readU32(opaque4)
-        && s.readI32(level) && s.readI32(experience) && s.readI32(nextLevelExperience)
-        && s.readI32(skillPoints) && s.readU32(opaque5) && s.readI32(abilityPoints)
-        && s.readU32(opaque6) && s.readU32(opaque7) && s.readU32(opaque8) && s.readI32(moneyCopy)
-        && s.readU32(opaque9) && s.readU32(opaque10) && readI32s(s, skills, kSkills)
+    return readFlagged(s, name)                                                                  // the marker
+        && s.readU32(opaque1) && s.readI32(money) && s.readU32(opaque2) && readFlagged(s, name)  // the character's name
+        && readI32s(s, attributes, attributeCount) && s.readU32(opaque3) && s.readU32(opaque4) && s.readI32(level)
+        && s.readI32(experience) && s.readI32(nextLevelExperience) && s.readI32(skillPoints) && s.readU32(opaque5)
+        && s.readI32(abilityPoints) && s.readU32(opaque6) && s.readU32(opaque7) && s.readU32(opaque8)
+        && s.readI32(moneyCopy) && s.readU32(opaque9) && s.readU32(opaque10) && readI32s(s, skills, kSkills)
         && readU32s(s, opaqueTable, kSkills) && s.read(skillMarks, kSkills) && s.read(traits, kTraits)
         && s.read(abilities, kAbilities);
 }
@@ -70,14 +68,11 @@ bool dPers::store(rStream& s)
         return false;
     }
     moneyCopy = money;
-    return s.writeString(kMarker) && s.writeU8(0)
-        && s.writeU32(opaque1) && s.writeI32(money) && s.writeU32(opaque2)
-        && s.writeString(name) && s.writeU8(0)
-        && writeI32s(s, attributes, attributeCount) && s.writeU32(opaque3) && s.writeU32(opaque4)
-        && s.writeI32(level) && s.writeI32(experience) && s.writeI32(nextLevelExperience)
-        && s.writeI32(skillPoints) && s.writeU32(opaque5) && s.writeI32(abilityPoints)
-        && s.writeU32(opaque6) && s.writeU32(opaque7) && s.writeU32(opaque8) && s.writeI32(moneyCopy)
-        && s.writeU32(opaque9) && s.writeU32(opaque10) && writeI32s(s, skills, kSkills)
-        && writeU32s(s, opaqueTable, kSkills) && s.write(skillMarks, kSkills) && s.write(traits, kTraits)
-        && s.write(abilities, kAbilities);
+    return s.writeString(kMarker) && s.writeU8(0) && s.writeU32(opaque1) && s.writeI32(money) && s.writeU32(opaque2)
+        && s.writeString(name) && s.writeU8(0) && writeI32s(s, attributes, attributeCount) && s.writeU32(opaque3)
+        && s.writeU32(opaque4) && s.writeI32(level) && s.writeI32(experience) && s.writeI32(nextLevelExperience)
+        && s.writeI32(skillPoints) && s.writeU32(opaque5) && s.writeI32(abilityPoints) && s.writeU32(opaque6)
+        && s.writeU32(opaque7) && s.writeU32(opaque8) && s.writeI32(moneyCopy) && s.writeU32(opaque9)
+        && s.writeU32(opaque10) && writeI32s(s, skills, kSkills) && writeU32s(s, opaqueTable, kSkills)
+        && s.write(skillMarks, kSkills) && s.write(traits, kTraits) && s.write(abilities, kAbilities);
 }

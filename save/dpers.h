@@ -41,8 +41,7 @@ public:
     uint8_t skillMarks[kSkills] = {};
     uint8_t traits[kTraits] = {};
     uint8_t abilities[kAbilities] = {};
-    uint32_t opaque1 = 0, opaque2 = 0, opaque3 = 0, opaque4 = 0, opaque5 = 0, opaque6 = 0, opaque7 = 0,
-             opaque8 = 0;
+    uint32_t opaque1 = 0, opaque2 = 0, opaque3 = 0, opaque4 = 0, opaque5 = 0, opaque6 = 0, opaque7 = 0, opaque8 = 0;
     int32_t moneyCopy = 0;
     uint32_t opaque9 = 0, opaque10 = 0;
     uint32_t opaqueTable[kSkills] = {};

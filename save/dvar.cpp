@@ -53,11 +53,9 @@ void shrink(rString& s)
     if (s.limit() > s.length() + 1)
         s.setLimit(s.length() + 1);
 }
-} // namespace
+}  // namespace
 
-dVar::dVar() : valueText(1, 16), name(1, 16)
-{
-}
+dVar::dVar() : valueText(1, 16), name(1, 16) {}
 
 dVar::dVar(const dVar& other) : rObject(other), kind(other.kind), valueText(1, 16), name(1, 16)
 {

@@ -17,7 +17,7 @@ uint32_t parseUnsigned32(const char* text);
 // (parseUnsigned32, the variables page's "%d") each judge it by their own
 // range.
 struct LeadingDecimal {
-    bool digits = false;     // at least one digit follows the blanks and sign
+    bool digits = false;  // at least one digit follows the blanks and sign
     bool negative = false;
     bool overflow = false;   // the digits went past the cap
     uint64_t magnitude = 0;  // the number without its sign, at most the cap
@@ -28,8 +28,8 @@ class dVar : public rObject {
 public:
     enum Kind : uint32_t { number = 0, string = 1 };
 
-    dVar();                       // empty, for reading
-    dVar(const dVar& other);      // name, kind and text; value from the text
+    dVar();                   // empty, for reading
+    dVar(const dVar& other);  // name, kind and text; value from the text
     dVar(const char* name, uint32_t kind, const char* valueText);
     dVar& operator=(const dVar&) = delete;
 

@@ -23,7 +23,18 @@ enum : int { tinkerer = 7, surgeon = 13, huckster = 18 };
 }
 // Skill indexes, in the order of the character record.
 namespace dSkill {
-enum : int { pistols, heavyWeapons, imperialWeapons, throwing, melee, scouting, repair, medicine, sleightOfHand, trade };
+enum : int {
+    pistols,
+    heavyWeapons,
+    imperialWeapons,
+    throwing,
+    melee,
+    scouting,
+    repair,
+    medicine,
+    sleightOfHand,
+    trade
+};
 }
 
 dEffective computeEffective(const dPers& pers);

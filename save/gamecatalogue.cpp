@@ -6,11 +6,9 @@ const rString& none()
     static const rString empty;
     return empty;
 }
-} // namespace
+}  // namespace
 
-GameCatalogue::GameCatalogue() : settings_(std::make_shared<const rIniFile>())
-{
-}
+GameCatalogue::GameCatalogue() : settings_(std::make_shared<const rIniFile>()) {}
 
 GameCatalogue::GameCatalogue(std::unique_ptr<rIniFile> settings)
     : settings_(settings ? std::shared_ptr<const rIniFile>(std::move(settings)) : std::make_shared<const rIniFile>())

@@ -54,7 +54,8 @@ bool endsWithNoCase(const std::string& text, const char* suffix)
     if (text.size() < n)
         return false;
     for (size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i])) != std::tolower(static_cast<unsigned char>(suffix[i])))
+        if (std::tolower(static_cast<unsigned char>(text[text.size() - n + i]))
+            != std::tolower(static_cast<unsigned char>(suffix[i])))
             return false;
     return true;
 }
@@ -176,7 +177,7 @@ private:
     const GameFolderSearchPlaces& places_;
     GameFolderSearch result_;
     std::map<FolderId, size_t> seenFolders_;  // game folders: their index in the result
-    std::set<FolderId> seenLibraries_;  // Steam libraries
+    std::set<FolderId> seenLibraries_;        // Steam libraries
 };
 
 void Search::candidate(const std::string& gameFolder, const FolderId& id, const GameFolderOrigin& origin,
@@ -236,8 +237,8 @@ void Search::winePrefix(const char* launcher, const std::string& prefix, int at,
 
 void Search::wineLauncher(const char* launcher, const std::string& prefixesFolder)
 {
-    result_.searched.push_back(shortened(prefixesFolder) + "/*/drive_c/users/*/" + kPrefixDocumentPattern + "/" +
-                               kGameFolderName);
+    result_.searched.push_back(shortened(prefixesFolder) + "/*/drive_c/users/*/" + kPrefixDocumentPattern + "/"
+                               + kGameFolderName);
     OpenFolder prefixes(AT_FDCWD, prefixesFolder);
     for (const std::string& name : prefixes.names())
         winePrefix(launcher, joined(prefixesFolder, name), prefixes.fd(), name);
@@ -245,8 +246,8 @@ void Search::wineLauncher(const char* launcher, const std::string& prefixesFolde
 
 std::string protonPattern(const std::string& library)
 {
-    return library + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/" + kPrefixDocumentPattern + "/" +
-           kGameFolderName;
+    return library + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/" + kPrefixDocumentPattern + "/"
+        + kGameFolderName;
 }
 
 void Search::steamLibrary(const std::string& library)
@@ -303,8 +304,8 @@ GameFolderSearch Search::run()
     documents.kind = GameFolderOrigin::documents;
     std::vector<std::string> documentFolders;
     std::string userDirs;
-    if (!places_.xdgConfigHome.empty() &&
-        readSmallFile(joined(places_.xdgConfigHome, "user-dirs.dirs"), 64 * 1024, userDirs)) {
+    if (!places_.xdgConfigHome.empty()
+        && readSmallFile(joined(places_.xdgConfigHome, "user-dirs.dirs"), 64 * 1024, userDirs)) {
         const std::string named = documentsFolderIn(userDirs, home);
         if (!named.empty())
             documentFolders.push_back(named);
@@ -322,15 +323,15 @@ GameFolderSearch Search::run()
     }
 
     if (!places_.winePrefix.empty()) {
-        result_.searched.push_back(shortened(places_.winePrefix) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/" +
-                                   kGameFolderName);
+        result_.searched.push_back(shortened(places_.winePrefix) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/"
+                                   + kGameFolderName);
         winePrefix("Wine", places_.winePrefix, AT_FDCWD, places_.winePrefix);
     }
     if (home.empty())
         return std::move(result_);
     const std::string dotWine = joined(home, ".wine");
-    result_.searched.push_back(shortened(dotWine) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/" +
-                               kGameFolderName);
+    result_.searched.push_back(shortened(dotWine) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/"
+                               + kGameFolderName);
     winePrefix("Wine", dotWine, AT_FDCWD, dotWine);
     wineLauncher("Lutris", joined(home, "Games"));
     wineLauncher("Bottles", joined(home, ".local/share/bottles/bottles"));
@@ -383,8 +384,8 @@ public:
             ++pos_;
             return token;
         }
-        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) && text_[pos_] != '{' &&
-               text_[pos_] != '}' && text_[pos_] != '"')
+        while (pos_ < text_.size() && !std::isspace(static_cast<unsigned char>(text_[pos_])) && text_[pos_] != '{'
+               && text_[pos_] != '}' && text_[pos_] != '"')
             token.value += text_[pos_++];
         return token;
     }
@@ -413,7 +414,7 @@ bool allDigits(const std::string& text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-} // namespace
+}  // namespace
 
 GameFolderSearchPlaces GameFolderSearchPlaces::fromEnvironment()
 {
@@ -491,14 +492,10 @@ std::string shortenedPath(const std::string& path, const std::string& home)
 std::string originText(const GameFolderOrigin& origin, const std::string& home)
 {
     switch (origin.kind) {
-    case GameFolderOrigin::given:
-        return "--save-folder";
-    case GameFolderOrigin::remembered:
-        return "remembered";
-    case GameFolderOrigin::documents:
-        return "Documents";
-    case GameFolderOrigin::winePrefix:
-        return origin.launcher + " prefix " + shortenedPath(origin.prefix, home);
+    case GameFolderOrigin::given: return "--save-folder";
+    case GameFolderOrigin::remembered: return "remembered";
+    case GameFolderOrigin::documents: return "Documents";
+    case GameFolderOrigin::winePrefix: return origin.launcher + " prefix " + shortenedPath(origin.prefix, home);
     case GameFolderOrigin::proton:
         return "Proton, library " + shortenedPath(origin.library, home) + ", app " + origin.appId;
     }

@@ -9,9 +9,9 @@
 #include <vector>
 
 // The name of the game's folder and of its two sub-folders.
-extern const char* const kGameFolderName;  // "Веск"
-extern const char* const kSavesFolderName;     // "Save"
-extern const char* const kAutosavesFolderName; // "Autosave"
+extern const char* const kGameFolderName;       // "Веск"
+extern const char* const kSavesFolderName;      // "Save"
+extern const char* const kAutosavesFolderName;  // "Autosave"
 
 // Where a game folder was found.
 struct GameFolderOrigin {
@@ -39,10 +39,10 @@ struct GameFolder {
 // What the search reads from the environment: the tool and the editor take
 // it from the process; tests build it for a fake home folder.
 struct GameFolderSearchPlaces {
-    std::string home;           // $HOME (or the password database)
-    std::string xdgConfigHome;  // $XDG_CONFIG_HOME, or ~/.config
-    std::string winePrefix;     // $WINEPREFIX, may be empty
-    std::string givenFolder;    // --save-folder, may be empty
+    std::string home;              // $HOME (or the password database)
+    std::string xdgConfigHome;     // $XDG_CONFIG_HOME, or ~/.config
+    std::string winePrefix;        // $WINEPREFIX, may be empty
+    std::string givenFolder;       // --save-folder, may be empty
     std::string rememberedFolder;  // the editor's folder of the last run, may be empty
 
     static GameFolderSearchPlaces fromEnvironment();

@@ -55,9 +55,8 @@ ParallelDeflate::ParallelDeflate(Output output, const DeflateSettings& settings)
         settings_.chunkSize = 128 * 1024;
     if (settings_.singleThreaded) {
         single_ = std::make_unique<SingleStream>();
-        single_->initialised = deflateInit2(&single_->zs, settings_.level, Z_DEFLATED, kWindowBits, kMemLevel,
-                                            Z_DEFAULT_STRATEGY)
-                            == Z_OK;
+        single_->initialised =
+            deflateInit2(&single_->zs, settings_.level, Z_DEFLATED, kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) == Z_OK;
         if (!single_->initialised)
             failure_ = Failure::memory;
         return;
@@ -288,8 +287,7 @@ bool ParallelDeflate::finish()
 }
 
 rParallelDeflateStream::rParallelDeflateStream(rStream& target, const DeflateSettings& settings)
-    : rStream(0),
-      target_(target),
+    : rStream(0), target_(target),
       deflate_([this](const uint8_t* data, size_t size) { return target_.write(data, uint32_t(size)); }, settings)
 {
 }

@@ -73,8 +73,8 @@ private:
     bool finished_ = false;
     bool headerWritten_ = false;
     unsigned long adler_ = 1;
-    std::vector<uint8_t> pending_;      // data of the chunk being filled
-    std::vector<uint8_t> window_;       // the last 32 KiB of the data before it
+    std::vector<uint8_t> pending_;                 // data of the chunk being filled
+    std::vector<uint8_t> window_;                  // the last 32 KiB of the data before it
     std::deque<std::shared_ptr<Chunk>> inFlight_;  // in stream order
     size_t maxInFlight_ = 1;
 

@@ -192,7 +192,7 @@ void compareVariables(const dVarList& a, const dVarList& b, DiffArea area, std::
     }
 }
 
-} // namespace
+}  // namespace
 
 int characterIndexOfHuman(const dSave& save, const rString& humanId)
 {

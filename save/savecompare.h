@@ -66,4 +66,3 @@ bool compareListOrder(dSave& first, dSave& second, std::vector<SaveDifference>& 
 // Everything above.
 bool compareSaves(dSave& first, dSave& second, const CompareOptions& options, std::vector<SaveDifference>& out,
                   rObject& why);
-

@@ -14,9 +14,7 @@ bool errorCarriesSystemCode(uint32_t code)
     case erSaveReplace:
     case erSaveOpenFailed:
     case erSaveLockFailed:
-    case erSaveHistory:
-        return true;
-    default:
-        return false;
+    case erSaveHistory: return true;
+    default: return false;
     }
 }

@@ -29,7 +29,8 @@ bool exists(const rString& path)
 
 bool sameFile(const rString& a, const rString& b)
 {
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
         && first.st_ino == second.st_ino;
 }
@@ -135,7 +136,7 @@ void copyPermissions(const rString& from, int toFd)
         ::fchmod(toFd, 0666 & ~mask);
     }
 }
-} // namespace
+}  // namespace
 
 void setSaveFaultHook(SaveFaultHook hook)
 {
@@ -175,7 +176,7 @@ bool backupNameUsable(const rString& backup)
     struct stat info {};
     return ::lstat(backup.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
-} // namespace
+}  // namespace
 
 bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
 {
@@ -197,15 +198,12 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     // unchanged to the replace.
     SaveFolderLock ownLock;
     const rString folder = saveFolderOf(path);
-    const bool lockHeld = options.heldLock && options.heldLock->isHeld()
-                       && options.heldLock->folder().compare(folder.c_str()) == 0;
+    const bool lockHeld =
+        options.heldLock && options.heldLock->isHeld() && options.heldLock->folder().compare(folder.c_str()) == 0;
     if (!lockHeld) {
         switch (ownLock.acquire(folder, options.lockWaitMs)) {
-        case SaveFolderLock::Result::locked:
-            break;
-        case SaveFolderLock::Result::busy:
-            save.setError(erSaveLockBusy, folder.c_str());
-            return false;
+        case SaveFolderLock::Result::locked: break;
+        case SaveFolderLock::Result::busy: save.setError(erSaveLockBusy, folder.c_str()); return false;
         case SaveFolderLock::Result::failed:
             save.setError(erSaveLockFailed, path.c_str(), uint32_t(ownLock.error()));
             return false;

@@ -13,17 +13,12 @@ uint32_t openFailureCode(int error)
 {
     switch (error) {
     case ENOENT:
-    case ENOTDIR:
-        return erSaveNotFound;
+    case ENOTDIR: return erSaveNotFound;
     case EACCES:
-    case EPERM:
-        return erSaveNoAccess;
-    case ELOOP:
-        return erSaveLinkLoop;
-    case EISDIR:
-        return erSaveIsFolder;
-    default:
-        return erSaveOpenFailed;
+    case EPERM: return erSaveNoAccess;
+    case ELOOP: return erSaveLinkLoop;
+    case EISDIR: return erSaveIsFolder;
+    default: return erSaveOpenFailed;
     }
 }
 
@@ -38,7 +33,7 @@ uint32_t fileTypeFailureCode(const struct stat& info)
         return erSaveTooLarge;
     return 0;
 }
-} // namespace
+}  // namespace
 
 bool openSaveFile(rDosStream& file, const rString& path, rObject& why)
 {

@@ -27,8 +27,7 @@ public:
     bool requestCancel()
     {
         State expected = State::running;
-        return state_.compare_exchange_strong(expected, State::cancelRequested)
-            || expected == State::cancelRequested;
+        return state_.compare_exchange_strong(expected, State::cancelRequested) || expected == State::cancelRequested;
     }
     bool cancelRequested() const { return state_.load() == State::cancelRequested; }
     // The work enters its last step, which it finishes whatever is asked;

@@ -47,7 +47,7 @@ std::string humanLocator(const rString& id)
     bytes.append(9, '\0');
     return bytes;
 }
-} // namespace
+}  // namespace
 
 bool dSave::ReadHeader(rStream& s)
 {
@@ -66,12 +66,9 @@ bool dSave::ReadHeader(rStream& s)
     };
     auto readText = [&](rString& text, const char* utf8) {
         switch (readSaveString(s, text)) {
-        case SaveStringRead::ok:
-            return true;
-        case SaveStringRead::holdsNul:
-            return fail(erSaveNulByte, field(utf8).c_str());
-        case SaveStringRead::failed:
-            break;
+        case SaveStringRead::ok: return true;
+        case SaveStringRead::holdsNul: return fail(erSaveNulByte, field(utf8).c_str());
+        case SaveStringRead::failed: break;
         }
         return failedField(utf8);
     };
@@ -187,8 +184,9 @@ bool dSave::loadVariables(dVarList& list, const char* which)
     if (list.load(layout_->worldTemp))
         return true;
     if (list.errorCode() == erSaveNulByte)
-        return fail(erSaveNulByte, (field(rString::printf("список %s, переменная «", which).c_str()) + list.errorDetail()
-                                    + field("»")).c_str());
+        return fail(erSaveNulByte,
+                    (field(rString::printf("список %s, переменная «", which).c_str()) + list.errorDetail() + field("»"))
+                        .c_str());
     return fail(erSaveVarList, field(which).c_str());
 }
 

@@ -48,7 +48,7 @@ private:
     rString name_;
 };
 
-} // namespace
+}  // namespace
 
 // The source file as it was loaded: the file at sourcePath when it is
 // unchanged, else (when asked to overwrite) the descriptor kept since loading.
@@ -99,8 +99,8 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
 
     if (progress_) {
         // The bytes the steps below copy or compress.
-        int64_t total = int64_t(headerEnd) + (layout.worldTemp.size() - int64_t(layout.worldRestOffset))
-                        + layout.mapTemp.size();
+        int64_t total =
+            int64_t(headerEnd) + (layout.worldTemp.size() - int64_t(layout.worldRestOffset)) + layout.mapTemp.size();
         for (uint32_t i = 0; i < blockStarts.count(); ++i)
             total += blockStarts.at(i) != 0 ? blockLengths.at(i) : 0;
         progress_->start(total);
@@ -127,7 +127,8 @@ bool dSave::Write(rStream& out, bool overwriteChanged)
         const uint32_t start = blockStarts.at(i);
         if (start != 0) {
             newStarts.add(uint32_t(out.tell()));
-            if (source.seek(int32_t(start), 0) < 0 || !copyWithProgress(out, source, int32_t(blockLengths.at(i)), progress_))
+            if (source.seek(int32_t(start), 0) < 0
+                || !copyWithProgress(out, source, int32_t(blockLengths.at(i)), progress_))
                 return out.isEof() ? fail(erSaveSourceChanged, sourcePath.c_str()) : writeFailed();
         } else {
             newStarts.add(0);
@@ -169,7 +170,8 @@ bool dSave::writeWorldBlock(rStream& out, rDosStream& scratchFile, const char* t
     if (!worldTemp.open(worldTemp.fileName(), omReadOnly) || worldTemp.seek(int32_t(worldRestOffset), 0) < 0)
         return fail(erSaveTempFile, worldTemp.fileName().c_str());
     const bool compressed = deflateToScratch(scratchFile, [this, &worldTemp](rStream& deflate) {
-        return localVars.store(deflate) && globalVars.store(deflate) && copyWithProgress(deflate, worldTemp, -1, progress_);
+        return localVars.store(deflate) && globalVars.store(deflate)
+            && copyWithProgress(deflate, worldTemp, -1, progress_);
     });
     if (!compressed)
         return false;
@@ -194,10 +196,12 @@ bool dSave::writeCurrentMapBlock(rStream& out, rDosStream& scratchFile, const ch
     }
     if (!mapTemp.flush(-1) || !mapTemp.open(mapTempName, omReadOnly))
         return fail(erSaveWriteFailed, mapTempName.c_str());
-    if (!deflateToScratch(scratchFile, [this, &mapTemp](rStream& deflate) { return copyWithProgress(deflate, mapTemp, -1, progress_); }))
+    if (!deflateToScratch(scratchFile, [this, &mapTemp](rStream& deflate) {
+            return copyWithProgress(deflate, mapTemp, -1, progress_);
+        }))
         return false;
     const int32_t length = scratchFile.size();
     const bool written = length >= 0 && out.write(kMapTag, 4) && out.writeString(mapName) && out.writeU8(0)
-                      && out.writeU32(uint32_t(length)) && out.copyFrom(scratchFile, -1);
+        && out.writeU32(uint32_t(length)) && out.copyFrom(scratchFile, -1);
     return written || fail(erSaveWriteFailed, target);
 }

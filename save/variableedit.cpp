@@ -103,17 +103,15 @@ VarEditResult applyValue(dVar& var, const char* text)
                                "Значение «%s» не число: числовой переменной нужно целое десятичное число.", value);
     case Parse::range:
         return refusedWithText(VarEditResult::outOfRange,
-                               "Число «%s» не помещается в числовую переменную (от -2147483648 до 2147483647).",
-                               value);
-    case Parse::ok:
-        break;
+                               "Число «%s» не помещается в числовую переменную (от -2147483648 до 2147483647).", value);
+    case Parse::ok: break;
     }
     if (number == var.value)
         return unchanged();
     var.setValue(number);
     return changed();
 }
-} // namespace
+}  // namespace
 
 const char* variableKindText(uint32_t kind)
 {

@@ -5,7 +5,7 @@ std::string bytesOf(const rString& text)
 {
     return std::string(text.c_str(), text.length());
 }
-} // namespace
+}  // namespace
 
 VariableSnapshot::VariableSnapshot(const dVarList& list)
 {

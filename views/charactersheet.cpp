@@ -30,7 +30,7 @@ void showInvalidNumber(QWidget* parent, const QString& text)
 {
     showMessageBox(parent, QMessageBox::Warning, QStringLiteral("VeskSaveEditor"), text);
 }
-} // namespace
+}  // namespace
 
 QString CCharacterSheet::invalidNumberMessage()
 {
@@ -73,7 +73,7 @@ CCharacterSheet::~CCharacterSheet()
 }
 
 void CCharacterSheet::addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
-                             QGridLayout*& body)
+                               QGridLayout*& body)
 {
     auto* group = new QWidget;
     auto* stack = new QVBoxLayout(group);
@@ -134,7 +134,7 @@ QLabel* addLabel(QGridLayout* body, const QString& text, int row, QWidget* buddy
     body->addWidget(label, row, 0);
     return label;
 }
-} // namespace
+}  // namespace
 
 void CCharacterSheet::buildGeneral(QGridLayout* body)
 {

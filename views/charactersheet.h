@@ -64,8 +64,7 @@ private:
         int field;
     };
 
-    void addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan,
-                  QGridLayout*& body);
+    void addGroup(QGridLayout* sheet, const QString& title, int row, int column, int columnSpan, QGridLayout*& body);
     void buildGeneral(QGridLayout* body);
     void buildAttributes(QGridLayout* body);
     void buildSkills(QGridLayout* body);

@@ -14,8 +14,15 @@ struct PersNumberField {
 };
 
 // "Общие параметры", top to bottom.
-enum PersGeneral { persMoney, persLevel, persExperience, persNextLevel, persSkillPoints, persAbilityPoints,
-                   persGeneralCount };
+enum PersGeneral {
+    persMoney,
+    persLevel,
+    persExperience,
+    persNextLevel,
+    persSkillPoints,
+    persAbilityPoints,
+    persGeneralCount
+};
 extern const PersNumberField kPersGeneral[persGeneralCount];
 
 struct PersAttributeRow {

@@ -22,10 +22,9 @@ QString stateLine(bool open)
 {
     return QStringLiteral("\n\n") + (open ? CCityPage::tr("доступно") : CCityPage::tr("НЕДОСТУПНО"));
 }
-} // namespace
+}  // namespace
 
-CCityPage* CCityPage::create(const rIniEntry& city, dVarList& globals, CEditingDocument& document,
-                             QWidget* parent)
+CCityPage* CCityPage::create(const rIniEntry& city, dVarList& globals, CEditingDocument& document, QWidget* parent)
 {
     const char* form = findCityForm(city.c_str());
     return form ? new CCityPage(city, form, globals, document, parent) : nullptr;

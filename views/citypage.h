@@ -50,8 +50,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    CCityPage(const rIniEntry& city, const char* form, dVarList& globals, CEditingDocument& document,
-              QWidget* parent);
+    CCityPage(const rIniEntry& city, const char* form, dVarList& globals, CEditingDocument& document, QWidget* parent);
     void clicked(const Location& location);
     void variablesChanged(dVarList* list);
     void addLocation(const rIniEntry& city, const rString& token, const LocationCell& cell);

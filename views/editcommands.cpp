@@ -12,10 +12,11 @@ namespace {
 QString fieldValueText(int field, uint32_t value)
 {
     if (isCharacterFlag(field))
-        return value ? QCoreApplication::translate("CharacterFieldCommand", "есть") : QCoreApplication::translate("CharacterFieldCommand", "нет");
+        return value ? QCoreApplication::translate("CharacterFieldCommand", "есть")
+                     : QCoreApplication::translate("CharacterFieldCommand", "нет");
     return QString::number(value);
 }
-} // namespace
+}  // namespace
 
 // --- character fields --------------------------------------------------------
 
@@ -90,8 +91,8 @@ void VariableState::applyTo(dVarList& list, dVar& var) const
         list.resort();
 }
 
-VariableStateCommand::VariableStateCommand(CEditingDocument& document, dVarList& list, dVar& var,
-                                           VariableState before, VariableState after, const QString& text)
+VariableStateCommand::VariableStateCommand(CEditingDocument& document, dVarList& list, dVar& var, VariableState before,
+                                           VariableState after, const QString& text)
     : QUndoCommand(text), document_(document), list_(list), var_(var), before_(std::move(before)),
       after_(std::move(after))
 {
@@ -111,8 +112,8 @@ void VariableStateCommand::redo()
 
 // --- variables entering and leaving a list -------------------------------------
 
-VariablePresenceCommand::VariablePresenceCommand(CEditingDocument& document, dVarList& list, dVar* var,
-                                                 bool insert, const QString& text)
+VariablePresenceCommand::VariablePresenceCommand(CEditingDocument& document, dVarList& list, dVar* var, bool insert,
+                                                 const QString& text)
     : QUndoCommand(text), document_(document), list_(list), var_(var), insertOnRedo_(insert), owned_(insert)
 {
 }

@@ -67,8 +67,7 @@ private:
 class VariablePresenceCommand : public QUndoCommand {
 public:
     // var is detached (not in the list) when inserting, in the list when removing.
-    VariablePresenceCommand(CEditingDocument& document, dVarList& list, dVar* var, bool insert,
-                            const QString& text);
+    VariablePresenceCommand(CEditingDocument& document, dVarList& list, dVar* var, bool insert, const QString& text);
     ~VariablePresenceCommand() override;
     void undo() override;
     void redo() override;

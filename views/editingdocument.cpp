@@ -108,25 +108,27 @@ QString allowedText(bool allowed)
     return allowed ? gameTerm(QT_TRANSLATE_NOOP("GameTerms", "Разрешен"))
                    : gameTerm(QT_TRANSLATE_NOOP("GameTerms", "Запрещен"));
 }
-} // namespace
+}  // namespace
 
 void CEditingDocument::setLocationOpen(dVarList& globals, const rString& variableName, bool open,
                                        const QString& district)
 {
     const bool wasOpen = isLocationOpen(globals, variableName.c_str());
     const QString shown = district.isEmpty() ? gameToQt(variableName) : district;
-    const QString text = QStringLiteral("%1: %2 → %3")
-                             .arg(shown, openText(wasOpen), openText(open));
+    const QString text = QStringLiteral("%1: %2 → %3").arg(shown, openText(wasOpen), openText(open));
     if (dVar* var = globals.find(variableName.c_str())) {
         // A closed district with a value other than 1 gets 1 when it is
         // closed again; an unchanged 0 or 1 makes no command.
-        editVariable(globals, *var, [&] {
-            const int32_t wanted = open ? 0 : 1;
-            if (var->value == wanted && var->isNumber() && var->valueText == (open ? "0" : "1"))
-                return VarEditResult{};
-            storeLocationState(globals, variableName.c_str(), open);
-            return VarEditResult{VarEditStatus::changed, VarEditResult::none, {}};
-        }, [&](const VariableState&, const VariableState&) { return text; });
+        editVariable(
+            globals, *var,
+            [&] {
+                const int32_t wanted = open ? 0 : 1;
+                if (var->value == wanted && var->isNumber() && var->valueText == (open ? "0" : "1"))
+                    return VarEditResult{};
+                storeLocationState(globals, variableName.c_str(), open);
+                return VarEditResult{VarEditStatus::changed, VarEditResult::none, {}};
+            },
+            [&](const VariableState&, const VariableState&) { return text; });
         return;
     }
     // A district without a variable is created by the command that first
@@ -146,42 +148,46 @@ bool CEditingDocument::setRestrictionAllowed(dVarList& globals, const char* vari
     if (!var)
         return false;
     const std::optional<bool> wasAllowed = restrictionAllowed(globals, variableName);
-    const QString text = QStringLiteral("%1: %2 → %3")
-                             .arg(label, allowedText(wasAllowed.value_or(false)), allowedText(allowed));
-    editVariable(globals, *var, [&] {
-        const VariableState before = VariableState::of(*var);
-        storeRestriction(globals, variableName, allowed);
-        return VariableState::of(*var) == before ? VarEditResult{}
-                                                 : VarEditResult{VarEditStatus::changed, VarEditResult::none, {}};
-    }, [&](const VariableState&, const VariableState&) { return text; });
+    const QString text =
+        QStringLiteral("%1: %2 → %3").arg(label, allowedText(wasAllowed.value_or(false)), allowedText(allowed));
+    editVariable(
+        globals, *var,
+        [&] {
+            const VariableState before = VariableState::of(*var);
+            storeRestriction(globals, variableName, allowed);
+            return VariableState::of(*var) == before ? VarEditResult{}
+                                                     : VarEditResult{VarEditStatus::changed, VarEditResult::none, {}};
+        },
+        [&](const VariableState&, const VariableState&) { return text; });
     return true;
 }
 
 VarEditResult CEditingDocument::renameVariable(dVarList& list, dVar& var, const rString& newName)
 {
-    return editVariable(list, var, [&] { return ::renameVariable(list, var, newName.c_str()); },
-                        [](const VariableState& before, const VariableState& after) {
-                            return tr("Переименование: %1 → %2")
-                                .arg(gameToQt(before.name), gameToQt(after.name));
-                        });
+    return editVariable(
+        list, var, [&] { return ::renameVariable(list, var, newName.c_str()); },
+        [](const VariableState& before, const VariableState& after) {
+            return tr("Переименование: %1 → %2").arg(gameToQt(before.name), gameToQt(after.name));
+        });
 }
 
 VarEditResult CEditingDocument::retypeVariable(dVarList& list, dVar& var, dVar::Kind kind)
 {
-    return editVariable(list, var, [&] { return ::retypeVariable(var, kind); },
-                        [](const VariableState& before, const VariableState& after) {
-                            return tr("%1: тип %2 → %3")
-                                .arg(gameToQt(before.name), kindText(before.kind), kindText(after.kind));
-                        });
+    return editVariable(
+        list, var, [&] { return ::retypeVariable(var, kind); },
+        [](const VariableState& before, const VariableState& after) {
+            return tr("%1: тип %2 → %3").arg(gameToQt(before.name), kindText(before.kind), kindText(after.kind));
+        });
 }
 
 VarEditResult CEditingDocument::setVariableValue(dVarList& list, dVar& var, const rString& text)
 {
-    return editVariable(list, var, [&] { return ::setVariableValue(var, text.c_str()); },
-                        [](const VariableState& before, const VariableState& after) {
-                            return QStringLiteral("%1: %2 → %3")
-                                .arg(gameToQt(before.name), gameToQt(before.valueText), gameToQt(after.valueText));
-                        });
+    return editVariable(
+        list, var, [&] { return ::setVariableValue(var, text.c_str()); },
+        [](const VariableState& before, const VariableState& after) {
+            return QStringLiteral("%1: %2 → %3")
+                .arg(gameToQt(before.name), gameToQt(before.valueText), gameToQt(after.valueText));
+        });
 }
 
 VarEditResult CEditingDocument::addVariable(dVarList& list)
@@ -199,8 +205,8 @@ void CEditingDocument::deleteVariable(dVarList& list, dVar& var)
 {
     if (list.indexOf(&var) < 0)
         return;
-    stack_.push(new VariablePresenceCommand(*this, list, &var, false,
-                                            tr("Удаление переменной %1").arg(gameToQt(var.name))));
+    stack_.push(
+        new VariablePresenceCommand(*this, list, &var, false, tr("Удаление переменной %1").arg(gameToQt(var.name))));
 }
 
 void CEditingDocument::commitPendingEdits()

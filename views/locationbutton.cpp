@@ -20,7 +20,7 @@ int markSide(const QFontMetrics& metrics)
 {
     return metrics.height();
 }
-} // namespace
+}  // namespace
 
 QColor CLocationButton::stateColor(bool open)
 {
@@ -98,8 +98,7 @@ void CLocationButton::paintEvent(QPaintEvent*)
     const QRect face = rect().adjusted(3, 3, -3, -3);
     painter.fillRect(face, tint);
     const int side = markSide(fontMetrics());
-    painter.drawPixmap(face.topLeft() + QPoint(kPadding / 2, kPadding / 2),
-                       stateMark(open, side, devicePixelRatio()));
+    painter.drawPixmap(face.topLeft() + QPoint(kPadding / 2, kPadding / 2), stateMark(open, side, devicePixelRatio()));
 
     const int markRow = side + kPadding / 2;
     const QRect area = rect().adjusted(kPadding, kPadding + markRow, -kPadding, -kPadding - markRow);

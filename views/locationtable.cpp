@@ -47,7 +47,7 @@ int gridIndex(int units)
 {
     return (units - 7 + 32) / 65;
 }
-} // namespace
+}  // namespace
 
 const char* LocationCell::form() const
 {

@@ -10,6 +10,5 @@ void fitMessageBoxToTitle(QMessageBox& box);
 // A modal box with the given icon, title, text and buttons, fitted to its
 // title; answers the button pressed.
 QMessageBox::StandardButton showMessageBox(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                           const QString& text,
-                                           QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                           const QString& text, QMessageBox::StandardButtons buttons = QMessageBox::Ok,
                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

@@ -22,7 +22,7 @@ qsizetype findPiece(const QString& text, qsizetype from, const QString& piece)
             return at;
     return -1;
 }
-} // namespace
+}  // namespace
 
 void VariableFilter::setText(const QString& text)
 {

@@ -42,7 +42,7 @@ bool kindFromTypeText(const rString& text, dVar::Kind& kind)
         return false;
     return true;
 }
-} // namespace
+}  // namespace
 
 CVariablesPage* createVariablesPage(dVarList& variables, CEditingDocument& document, QWidget* parent)
 {
@@ -308,8 +308,8 @@ void CVariableListPage::SetFilterText(const QString& text)
 void CVariableListPage::applyFilter()
 {
     CReportCtrl& ctrl = GetReportCtrl();
-    const bool narrowing = m_canNarrow && m_appliedChangedOnly == m_changedOnly
-                           && m_filter.text().startsWith(m_appliedText);
+    const bool narrowing =
+        m_canNarrow && m_appliedChangedOnly == m_changedOnly && m_filter.text().startsWith(m_appliedText);
     m_appliedText = m_filter.text();
     m_appliedChangedOnly = m_changedOnly;
     m_canNarrow = true;
@@ -449,16 +449,10 @@ int CVariableListPage::CompareCells(int itemA, int columnA, int itemB, int colum
 int CVariableListPage::OnNotify(ReportNotify& record)
 {
     switch (record.code) {
-    case RVN_BEGINITEMEDIT:
-        return beginEdit(record);
-    case RVN_ENDITEMEDIT:
-        endEdit(record);
-        return 1;  // the view writes accepted text into the cell itself
-    case RVN_SELECTIONCHANGED:
-        stateChanged();
-        return 0;
-    default:
-        return 0;
+    case RVN_BEGINITEMEDIT: return beginEdit(record);
+    case RVN_ENDITEMEDIT: endEdit(record); return 1;  // the view writes accepted text into the cell itself
+    case RVN_SELECTIONCHANGED: stateChanged(); return 0;
+    default: return 0;
     }
 }
 
@@ -532,8 +526,8 @@ void CVariableListPage::endEdit(const ReportNotify& record)
         dVar::Kind kind;
         if (!kindFromTypeText(text, kind)) {
             m_ui->beep();
-            m_ui->status(this, tr("Тип переменной — «%1» или «%2».")
-                                   .arg(typeText(dVar::number), typeText(dVar::string)));
+            m_ui->status(this,
+                         tr("Тип переменной — «%1» или «%2».").arg(typeText(dVar::number), typeText(dVar::string)));
             return;
         }
         result = m_document.retypeVariable(m_list, *var, kind);
@@ -546,8 +540,7 @@ void CVariableListPage::endEdit(const ReportNotify& record)
             m_ui->status(this, editRefusalText(result));
         }
         break;
-    default:
-        break;
+    default: break;
     }
     if (result.reason == VarEditResult::tooLong)
         tooLong(text);
@@ -584,13 +577,10 @@ bool CVariableListPage::isCommandEnabled(Command command) const
         return false;
     const CReportCtrl& ctrl = GetReportCtrl();
     switch (command) {
-    case addVariable:
-        return true;
-    case deleteVariable:
-        return ctrl.GetItemCount() > 0 && ctrl.GetFirstSelectedItem() >= 0;
+    case addVariable: return true;
+    case deleteVariable: return ctrl.GetItemCount() > 0 && ctrl.GetFirstSelectedItem() >= 0;
     case findVariable:
-    case exportVariables:
-        return ctrl.GetItemCount() > 0;
+    case exportVariables: return ctrl.GetItemCount() > 0;
     }
     return false;
 }

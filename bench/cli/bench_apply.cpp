@@ -54,7 +54,7 @@ std::string jsonString(const std::string& text)
     return "\"" + text + "\"";
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -64,10 +64,14 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const char* value = argv[i + 1];
-        if (opt == "--map-mib") mapMiB = std::strtoul(value, nullptr, 10);
-        else if (opt == "--edits") edits = std::atoi(value);
-        else if (opt == "--runs") runs = std::max(1, std::atoi(value));
-        else if (opt == "--dir") dir = value;
+        if (opt == "--map-mib")
+            mapMiB = std::strtoul(value, nullptr, 10);
+        else if (opt == "--edits")
+            edits = std::atoi(value);
+        else if (opt == "--runs")
+            runs = std::max(1, std::atoi(value));
+        else if (opt == "--dir")
+            dir = value;
     }
     const std::string tool = std::string(programFolder().c_str()) + "vesk-save";
     std::printf("generating: decoded map %zu MiB\n", mapMiB);
@@ -94,11 +98,11 @@ int main(int argc, char** argv)
         if (i)
             json += ",\n";
         if (i % 5 == 4)
-            json += "{\"op\":\"character\",\"character\":" + jsonString(save.humanIds[size_t(i) % save.humanIds.size()]) +
-                    ",\"field\":\"money\",\"value\":" + std::to_string(1000 + i) + "}";
+            json += "{\"op\":\"character\",\"character\":" + jsonString(save.humanIds[size_t(i) % save.humanIds.size()])
+                + ",\"field\":\"money\",\"value\":" + std::to_string(1000 + i) + "}";
         else
-            json += "{\"op\":\"set\",\"list\":\"global\",\"name\":" + jsonString(numbers[size_t(i) % numbers.size()]->name) +
-                    ",\"value\":" + std::to_string(i) + "}";
+            json += "{\"op\":\"set\",\"list\":\"global\",\"name\":"
+                + jsonString(numbers[size_t(i) % numbers.size()]->name) + ",\"value\":" + std::to_string(i) + "}";
     }
     json += "\n]\n";
     samplegen::writeFile(editsPath, samplegen::Bytes(json.begin(), json.end()));

@@ -157,10 +157,24 @@ void benchFilter(int rows)
         }
     };
     const int keys = int(typed.size() + typed2.size());
-    const double oursTime = best(3, [&] { ourKeystrokes(typed); ourKeystrokes(typed2); }) / keys;
-    const double proxyTime = best(3, [&] { proxyKeystrokes(typed); proxyKeystrokes(typed2); }) / keys;
-    const double narrowingTime =
-        best(3, [&] { ourNarrowingKeystrokes(typed); ourNarrowingKeystrokes(typed2); }) / keys;
+    const double oursTime = best(3,
+                                 [&] {
+                                     ourKeystrokes(typed);
+                                     ourKeystrokes(typed2);
+                                 })
+        / keys;
+    const double proxyTime = best(3,
+                                  [&] {
+                                      proxyKeystrokes(typed);
+                                      proxyKeystrokes(typed2);
+                                  })
+        / keys;
+    const double narrowingTime = best(3,
+                                      [&] {
+                                          ourNarrowingKeystrokes(typed);
+                                          ourNarrowingKeystrokes(typed2);
+                                      })
+        / keys;
     std::printf("filter, %d rows, per keystroke (matching only):\n", rows);
     std::printf("  VariableFilter:        %8.3f ms  (%d rows pass at the end)\n", oursTime * 1000, ours);
     std::printf("  QSortFilterProxyModel: %8.3f ms  (%d rows pass at the end)\n", proxyTime * 1000, theirs);
@@ -170,7 +184,7 @@ void benchFilter(int rows)
     std::printf("  ratio typing on/proxy: %8.2f\n", narrowingTime / proxyTime);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

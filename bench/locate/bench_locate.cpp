@@ -82,7 +82,7 @@ void writeSaves(const std::string& folder, int count)
     }
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

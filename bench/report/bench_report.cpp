@@ -54,7 +54,7 @@ struct Result {
     double table;
 };
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -127,9 +127,9 @@ int main(int argc, char** argv)
         foundReport = ctrl.FindItem(find, 0, start);
     });
     const double findTable = timeMs([&] {
-        const QModelIndexList hits = model.match(model.index(start + 1, 0), Qt::DisplayRole,
-                                                 QStringLiteral("*") + needle + QStringLiteral("*"), 1,
-                                                 Qt::MatchWildcard | Qt::MatchWrap);
+        const QModelIndexList hits =
+            model.match(model.index(start + 1, 0), Qt::DisplayRole, QStringLiteral("*") + needle + QStringLiteral("*"),
+                        1, Qt::MatchWildcard | Qt::MatchWrap);
         foundTable = hits.isEmpty() ? -1 : hits.first().row();
     });
     results.push_back({"find with wrap", findReport, findTable});

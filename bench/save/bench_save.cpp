@@ -68,7 +68,7 @@ ChildResult inChild(const char* mode, const std::string& path)
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         result.seconds = -1;
     result.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
-                      + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return result;
 }
 
@@ -205,7 +205,7 @@ double onePass(const samplegen::Bytes& map, const samplegen::Bytes& needle)
     return secondsSince(start);
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -217,15 +217,20 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string opt = argv[i];
         const char* value = argv[i + 1];
-        if (opt == "--map-mib") mapMiB = std::strtoul(value, nullptr, 10);
-        else if (opt == "--humans") humans = std::atoi(value);
-        else if (opt == "--vars") vars = std::atoi(value);
-        else if (opt == "--blocks") blocks = std::atoi(value);
-        else if (opt == "--dir") dir = value;
+        if (opt == "--map-mib")
+            mapMiB = std::strtoul(value, nullptr, 10);
+        else if (opt == "--humans")
+            humans = std::atoi(value);
+        else if (opt == "--vars")
+            vars = std::atoi(value);
+        else if (opt == "--blocks")
+            blocks = std::atoi(value);
+        else if (opt == "--dir")
+            dir = value;
     }
     rWorkFolders::instance();
-    std::printf("generating: decoded map %zu MiB, %d humans, %d variables, %d foreign blocks\n", mapMiB, humans,
-                vars, blocks);
+    std::printf("generating: decoded map %zu MiB, %d humans, %d variables, %d foreign blocks\n", mapMiB, humans, vars,
+                blocks);
     const samplegen::Save save = samplegen::largeSave(1, mapMiB, humans, vars, blocks);
     const samplegen::EncodedSave encoded = samplegen::encode(save);
     const std::string path = dir + "/vesk-bench-" + std::to_string(getpid()) + ".sav";
@@ -291,12 +296,13 @@ int main(int argc, char** argv)
 
     std::printf("\ncompressing the decoded map (%.1f MiB), file to file, %u cores\n", double(map.size()) / 1048576.0,
                 std::thread::hardware_concurrency());
-    std::printf("%-40s %9.3f   %ld bytes, peak %ld KiB, cpu %.3f s\n", "single-threaded zlib level 6",
-                single.seconds, single.bytes, single.peakKiB, single.cpuSeconds);
-    std::printf("%-40s %9.3f   %ld bytes, peak %ld KiB, cpu %.3f s\n", "parallel (128 KiB chunks)",
-                parallel.seconds, parallel.bytes, parallel.peakKiB, parallel.cpuSeconds);
+    std::printf("%-40s %9.3f   %ld bytes, peak %ld KiB, cpu %.3f s\n", "single-threaded zlib level 6", single.seconds,
+                single.bytes, single.peakKiB, single.cpuSeconds);
+    std::printf("%-40s %9.3f   %ld bytes, peak %ld KiB, cpu %.3f s\n", "parallel (128 KiB chunks)", parallel.seconds,
+                parallel.bytes, parallel.peakKiB, parallel.cpuSeconds);
     std::printf("%-40s %9.2f   (aim <= 0.6)\n", "time: parallel / single", parallel.seconds / single.seconds);
-    std::printf("%-40s %9.4f   (aim <= 1.01)\n", "size: parallel / single", double(parallel.bytes) / double(single.bytes));
+    std::printf("%-40s %9.4f   (aim <= 1.01)\n", "size: parallel / single",
+                double(parallel.bytes) / double(single.bytes));
     std::printf("%-40s %9s\n", "parallel stream inflates to the data", parallelSame ? "yes" : "NO");
 
     std::printf("\ninflating the map (%.1f MiB decoded)\n", double(map.size()) / 1048576.0);
@@ -304,11 +310,11 @@ int main(int argc, char** argv)
     std::printf("%-40s %9.3f\n", "zlib, parallel stream", zlibParallel);
 #ifdef VESK_HAVE_ISAL
     const double isalMap = isalInflate(mapZ, map.size(), &inflated);
-    const bool isalSame = isalMap >= 0 && inflated.size() == map.size()
-                       && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
+    const bool isalSame =
+        isalMap >= 0 && inflated.size() == map.size() && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
     const double isalParallel = isalInflate(parallelZ, map.size(), &inflated);
-    const bool isalParallelSame = isalParallel >= 0 && inflated.size() == map.size()
-                               && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
+    const bool isalParallelSame =
+        isalParallel >= 0 && inflated.size() == map.size() && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
     std::printf("%-40s %9.3f   %s, ratio to zlib %.2f\n", "ISA-L igzip, single-threaded stream", isalMap,
                 isalSame ? "same bytes" : "DIFFERENT", isalMap / zlibMap);
     std::printf("%-40s %9.3f   %s, ratio to zlib %.2f\n", "ISA-L igzip, parallel stream", isalParallel,

@@ -28,8 +28,7 @@ private:
 };
 
 // Writes a generated save to path, last written at mtime (seconds since 1970).
-void writeSaveFile(const std::string& path, uint64_t seed, int64_t mtime,
-                   const samplegen::DemoOptions& options = {});
+void writeSaveFile(const std::string& path, uint64_t seed, int64_t mtime, const samplegen::DemoOptions& options = {});
 void setFileTime(const std::string& path, int64_t mtime);
 // A demo save at map lev_aryaneast.lvl, saved on 05.03.2024 14:07:09, whose
 // short description is kAryanEastTitle.

@@ -68,7 +68,7 @@ QModelIndex rowOf(const CCompareWindow& window, const QString& place)
     return found.isEmpty() ? QModelIndex() : found.first();
 }
 
-} // namespace
+}  // namespace
 
 class CompareWindowTest : public EditorSuite {
     Q_OBJECT
@@ -129,12 +129,14 @@ private slots:
         const QStringList lines = linesOf(window()->differences());
         QCOMPARE(lines.size(), 3);
         QVERIFY2(lines.filter(personName + ".money: ").size() == 1, qPrintable(lines.join('\n')));
-        QVERIFY(lines.contains(QStringLiteral("global.%1: %2 → %3").arg(globalName).arg(globalValue + 7).arg(globalValue)));
+        QVERIFY(
+            lines.contains(QStringLiteral("global.%1: %2 → %3").arg(globalName).arg(globalValue + 7).arg(globalValue)));
         QVERIFY(lines.contains(QStringLiteral("- local.zz_only_there = 12")));
         // A resave of the same data carries the same blocks: no difference there.
-        QCOMPARE(areaRows(*window()), QStringList({CDifferenceModel::areaTitle(DiffArea::character) + " (1)",
-                                                   CDifferenceModel::areaTitle(DiffArea::localVariables) + " (1)",
-                                                   CDifferenceModel::areaTitle(DiffArea::globalVariables) + " (1)"}));
+        QCOMPARE(areaRows(*window()),
+                 QStringList({CDifferenceModel::areaTitle(DiffArea::character) + " (1)",
+                              CDifferenceModel::areaTitle(DiffArea::localVariables) + " (1)",
+                              CDifferenceModel::areaTitle(DiffArea::globalVariables) + " (1)"}));
         const QModelIndex removed = rowOf(*window(), "zz_only_there");
         QVERIFY(removed.isValid());
         QCOMPARE(removed.siblingAtColumn(CDifferenceModel::kindColumn).data().toString(), QStringLiteral("удалено"));
@@ -160,7 +162,8 @@ private slots:
         filter->setText("no such thing");
         QCOMPARE(window()->shownCount(), 0);
         // Odd filters neither crash nor hang.
-        for (const QString& odd : {QString(4000, QLatin1Char('*')), QStringLiteral("?*?*[("), QStringLiteral("漢字 ✓")}) {
+        for (const QString& odd :
+             {QString(4000, QLatin1Char('*')), QStringLiteral("?*?*[("), QStringLiteral("漢字 ✓")}) {
             filter->setText(odd);
             QVERIFY(window()->shownCount() <= 3);
         }

@@ -47,10 +47,7 @@ class DocumentTest : public EditorSuite {
     std::string file(const std::string& name) const { return dir->file(name); }
     QString path(const std::string& p) const { return qs(p); }
 
-    void openOk(const std::string& p)
-    {
-        QVERIFY2(manager->OpenDocumentFile(path(p)) == doc.get(), p.c_str());
-    }
+    void openOk(const std::string& p) { QVERIFY2(manager->OpenDocumentFile(path(p)) == doc.get(), p.c_str()); }
 
 private slots:
     void init()
@@ -229,8 +226,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("load: signature") << false << int(samplegen::Broken::BadSignature)
                                          << QStringLiteral("Файл не является сохранением игры: нет сигнатуры «ErSg».");
-        QTest::newRow("load: variable list") << false << int(samplegen::Broken::VarListCut)
-                                             << QStringLiteral("переменных не читается.");
+        QTest::newRow("load: variable list")
+            << false << int(samplegen::Broken::VarListCut) << QStringLiteral("переменных не читается.");
         QTest::newRow("load: long title") << false << int(samplegen::Broken::Title64)
                                           << QStringLiteral("Текст в поле «название» слишком длинный: длина 64");
         QTest::newRow("save") << true << -1 << QStringLiteral("Не удаётся сохранить резервную копию ");

@@ -26,7 +26,7 @@ QString qs(const std::string& text)
 {
     return QString::fromStdString(text);
 }
-} // namespace
+}  // namespace
 
 class DocumentAloneTest : public QObject {
     Q_OBJECT

@@ -165,8 +165,23 @@ QString withoutData(QString text, const QStringList& data)
 
 // Latin words a Russian interface may show: the program's name, key names,
 // file patterns and names of other programs.
-const QStringList kLatinAllowed{"VeskSaveEditor", "Ctrl", "Shift", "Del", "Esc", "sav", "txt", "ErSg", "Windows",
-                                "Proton", "Wine", "save", "folder", "TMPDIR", "XDG_RUNTIME_DIR", "cache", "OK"};
+const QStringList kLatinAllowed{"VeskSaveEditor",
+                                "Ctrl",
+                                "Shift",
+                                "Del",
+                                "Esc",
+                                "sav",
+                                "txt",
+                                "ErSg",
+                                "Windows",
+                                "Proton",
+                                "Wine",
+                                "save",
+                                "folder",
+                                "TMPDIR",
+                                "XDG_RUNTIME_DIR",
+                                "cache",
+                                "OK"};
 
 // The complaints about texts that do not belong to the language.
 QStringList foreignTexts(const QList<ShownText>& texts, const QStringList& data, Language language)
@@ -225,7 +240,7 @@ QString artefactFolder()
     return folder;
 }
 
-} // namespace
+}  // namespace
 
 class LanguageTest : public QObject {
     Q_OBJECT
@@ -290,9 +305,8 @@ private slots:
         texts += modalTexts([&] { showErrorBox(frame, tableText(61205), recordedReason(notASave)); });
         texts += modalTexts([&] { QMessageBox::critical(frame, tableText(57344), tableText(61206)); });
         texts += modalTexts([&] { QMessageBox::information(frame, tableText(57344), tableText(61207)); });
-        texts += modalTexts([&] {
-            QMessageBox::warning(frame, tableText(57344), CCharacterSheet::invalidNumberMessage());
-        });
+        texts +=
+            modalTexts([&] { QMessageBox::warning(frame, tableText(57344), CCharacterSheet::invalidNumberMessage()); });
 
         const QStringList complaints = foreignTexts(texts, data, language);
         QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join('\n')));
@@ -362,7 +376,7 @@ private slots:
             const char* locale;
             Language language;
         } cases[] = {
-            {"ru_RU.UTF-8", Language::Russian}, {"ru", Language::Russian}, {"ru_UA", Language::Russian},
+            {"ru_RU.UTF-8", Language::Russian}, {"ru", Language::Russian},    {"ru_UA", Language::Russian},
             {"en_GB.UTF-8", Language::English}, {"de_DE", Language::English}, {"C", Language::English},
             {"rw_RW", Language::English},
         };
@@ -390,7 +404,8 @@ private slots:
         const std::string damaged = dir->file("damaged.qm");
         QFile file(qs(damaged));
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd", 16) + QByteArray(300, '\xff'));
+        file.write(QByteArray("\x3c\xb8\x64\x18\xca\xef\x9c\x95\xcd\x21\x1c\xbf\x60\xa1\xbd\xdd", 16)
+                   + QByteArray(300, '\xff'));
         file.close();
         for (const std::string& path : {damaged, dir->file("missing.qm")}) {
             setTranslationFileForTesting(qs(path));

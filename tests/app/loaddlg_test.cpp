@@ -47,10 +47,7 @@ class LoadDialogTest : public QObject {
     // the saves lie on the home's file system) and holds the data folder.
     std::string trashFile(const char* name) const { return dir->path() + "/data/Trash/files/" + name; }
 
-    std::string saveFile(const char* folder, const char* name) const
-    {
-        return dir->path() + "/" + folder + "/" + name;
-    }
+    std::string saveFile(const char* folder, const char* name) const { return dir->path() + "/" + folder + "/" + name; }
     // Save/: "B" newest, then "C", then "A"; a file with a wrong signature
     // and a file of another extension beside them.
     void writeThreeSaves()
@@ -227,7 +224,8 @@ private slots:
         dialog.deleteFailed = [&](const QString& message) { failures << message; };
         dialog.deleteButton()->click();
         QCOMPARE(failures.size(), 1);
-        QVERIFY2(failures[0].contains(QStringLiteral("в корзину")) && failures[0].contains(QStringLiteral("Файл не удалён")),
+        QVERIFY2(failures[0].contains(QStringLiteral("в корзину"))
+                     && failures[0].contains(QStringLiteral("Файл не удалён")),
                  qPrintable(failures[0]));
         QVERIFY(failures[0].contains(qs(saveFile("Save", "b.sav"))));
         QCOMPARE(readBytes(saveFile("Save", "b.sav")).empty(), false);

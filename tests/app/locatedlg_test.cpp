@@ -94,10 +94,10 @@ private slots:
         CVeskLoadDlg dialog(searchGameFolders(QString()), shippedCatalogue());
         QVERIFY(!dialog.notFoundNotice()->isHidden());
         const QString notice = dialog.notFoundNotice()->text();
-        for (const char* place : {"~/Документы/Веск", "~/Documents/Веск", "no-prefix/drive_c/users/*/",
-                                  "~/.wine/drive_c/users/*/", "~/Games/*/drive_c", "~/.local/share/bottles/bottles/*/",
-                                  "~/.steam/steam/steamapps/libraryfolders.vdf",
-                                  "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf"})
+        for (const char* place :
+             {"~/Документы/Веск", "~/Documents/Веск", "no-prefix/drive_c/users/*/", "~/.wine/drive_c/users/*/",
+              "~/Games/*/drive_c", "~/.local/share/bottles/bottles/*/", "~/.steam/steam/steamapps/libraryfolders.vdf",
+              "~/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/libraryfolders.vdf"})
             QVERIFY2(notice.contains(QString::fromUtf8(place)), qPrintable(place + ("\n" + notice)));
         QVERIFY(notice.contains(QStringLiteral("Открыть папку")));
         QCOMPARE(dialog.folderChoice()->count(), 0);

@@ -41,8 +41,8 @@ QList<int> pageIds(const QTabWidget* strip)
     return ids;
 }
 
-const QStringList kCityLabels{"Арийск", "Деревня людоедов", "Нагорье", "Остров-лаборатория",
-                              "Норд-Сити", "Промзона", "Корабельная пещера"};
+const QStringList kCityLabels{"Арийск",    "Деревня людоедов", "Нагорье",           "Остров-лаборатория",
+                              "Норд-Сити", "Промзона",         "Корабельная пещера"};
 
 }  // namespace
 
@@ -51,10 +51,7 @@ class MainFrameTest : public EditorSuite {
 
     std::string one, two;
 
-    void open(const std::string& path)
-    {
-        QVERIFY2(manager->OpenDocumentFile(qs(path)) == doc.get(), path.c_str());
-    }
+    void open(const std::string& path) { QVERIFY2(manager->OpenDocumentFile(qs(path)) == doc.get(), path.c_str()); }
     // Opens "one" and forgets the build and initial update events.
     void openOne()
     {
@@ -78,9 +75,7 @@ private slots:
         writeSaveFile(two, 32, 1'600'000'000, p);
 
         wireEditor();
-        doc->setErrorSink([](const QString& text, const QString& reason) {
-            QFAIL(qPrintable(text + " " + reason));
-        });
+        doc->setErrorSink([](const QString& text, const QString& reason) { QFAIL(qPrintable(text + " " + reason)); });
         manager->askToSave = [](const QString&) { return QMessageBox::No; };
     }
 
@@ -144,10 +139,10 @@ private slots:
         QCOMPARE(bar->windowTitle(), QStringLiteral("Стандартная"));
         QCOMPARE(bar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
         QCOMPARE(frame->toolBarArea(bar), Qt::TopToolBarArea);
-        const QList<int> layout{CMainFrame::idFileOpen, CMainFrame::idFileSave, 0,
-                                CMainFrame::idEditUndo, CMainFrame::idEditRedo, 0,
-                                CMainFrame::idAddVariable, CMainFrame::idDeleteVariable, 0,
-                                CMainFrame::idExportVariables, CMainFrame::idFindVariable, 0,
+        const QList<int> layout{CMainFrame::idFileOpen,        CMainFrame::idFileSave,       0,
+                                CMainFrame::idEditUndo,        CMainFrame::idEditRedo,       0,
+                                CMainFrame::idAddVariable,     CMainFrame::idDeleteVariable, 0,
+                                CMainFrame::idExportVariables, CMainFrame::idFindVariable,   0,
                                 CMainFrame::idAppAbout};
         const QList<QAction*> actions = bar->actions();
         QCOMPARE(actions.size(), layout.size());
@@ -159,16 +154,21 @@ private slots:
             QCOMPARE(actions[i], frame->action(layout[i]));
             QVERIFY2(!actions[i]->icon().isNull(), "icons come from the compiled resources");
         }
-        struct Texts { int id; const char* tip; const char* prompt; };
-        for (const Texts& t : {Texts{CMainFrame::idFileOpen, "Загрузить", "Загрузить сейв"},
-                               Texts{CMainFrame::idFileSave, "Сохранить", "Сохранить изменения"},
-                               Texts{CMainFrame::idEditUndo, "Отменить", "Отменить последнее изменение"},
-                               Texts{CMainFrame::idEditRedo, "Повторить", "Повторить отменённое изменение"},
-                               Texts{CMainFrame::idAddVariable, "Добавить", "Добавить переменную"},
-                               Texts{CMainFrame::idDeleteVariable, "Удалить", "Удалить переменную"},
-                               Texts{CMainFrame::idExportVariables, "Экспорт", "Экспорт списка переменных"},
-                               Texts{CMainFrame::idFindVariable, "Поиск", "Поиск переменной"},
-                               Texts{CMainFrame::idAppAbout, "О программе", "Сведения о программе, номер версии и авторские права"}}) {
+        struct Texts {
+            int id;
+            const char* tip;
+            const char* prompt;
+        };
+        for (const Texts& t :
+             {Texts{CMainFrame::idFileOpen, "Загрузить", "Загрузить сейв"},
+              Texts{CMainFrame::idFileSave, "Сохранить", "Сохранить изменения"},
+              Texts{CMainFrame::idEditUndo, "Отменить", "Отменить последнее изменение"},
+              Texts{CMainFrame::idEditRedo, "Повторить", "Повторить отменённое изменение"},
+              Texts{CMainFrame::idAddVariable, "Добавить", "Добавить переменную"},
+              Texts{CMainFrame::idDeleteVariable, "Удалить", "Удалить переменную"},
+              Texts{CMainFrame::idExportVariables, "Экспорт", "Экспорт списка переменных"},
+              Texts{CMainFrame::idFindVariable, "Поиск", "Поиск переменной"},
+              Texts{CMainFrame::idAppAbout, "О программе", "Сведения о программе, номер версии и авторские права"}}) {
             QCOMPARE(frame->action(t.id)->toolTip(), QString::fromUtf8(t.tip));
             if (t.prompt)
                 QCOMPARE(frame->action(t.id)->statusTip(), QString::fromUtf8(t.prompt));
@@ -177,8 +177,9 @@ private slots:
         QCOMPARE(frame->action(CMainFrame::idFileSave)->shortcut(), QKeySequence(QKeySequence::Save));
         QCOMPARE(frame->action(CMainFrame::idFindVariable)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
         QCOMPARE(frame->action(CMainFrame::idEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
-        QCOMPARE(frame->action(CMainFrame::idEditRedo)->shortcuts(),
-                 (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+        QCOMPARE(
+            frame->action(CMainFrame::idEditRedo)->shortcuts(),
+            (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
         QCOMPARE(frame->action(CMainFrame::idDeleteVariable)->shortcut(), QKeySequence(QKeySequence::Delete));
         QVERIFY(!frame->action(CMainFrame::idEditUndo)->isEnabled());
         QVERIFY(!frame->action(CMainFrame::idEditRedo)->isEnabled());
@@ -340,8 +341,8 @@ private slots:
     void variableCommandsFollowTheActivePage()
     {
         openOne();
-        const int ids[] = {CMainFrame::idAddVariable, CMainFrame::idDeleteVariable,
-                           CMainFrame::idFindVariable, CMainFrame::idExportVariables};
+        const int ids[] = {CMainFrame::idAddVariable, CMainFrame::idDeleteVariable, CMainFrame::idFindVariable,
+                           CMainFrame::idExportVariables};
         for (int id : ids)
             QVERIFY(!frame->action(id)->isEnabled());
 

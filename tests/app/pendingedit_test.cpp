@@ -77,9 +77,7 @@ private slots:
         manager = std::make_unique<CVeskDocManager>(*doc, qs(dir->path()));
         frame = std::make_unique<CMainFrame>();
         frame->attach(*doc, *manager);
-        doc->setErrorSink([](const QString& text, const QString& reason) {
-            QFAIL(qPrintable(text + " " + reason));
-        });
+        doc->setErrorSink([](const QString& text, const QString& reason) { QFAIL(qPrintable(text + " " + reason)); });
         questions.clear();
         manager->askToSave = [this](const QString& question) {
             questions << question;

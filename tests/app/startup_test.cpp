@@ -43,16 +43,28 @@ private slots:
         QTest::addColumn<QString>("savePath");
         QTest::addColumn<QString>("saveFolder");
         QTest::addColumn<QString>("settingsFile");
-        QTest::newRow("nothing") << QStringList{} << true << "" << "" << "";
-        QTest::newRow("a save") << QStringList{"a.sav"} << true << "a.sav" << "" << "";
-        QTest::newRow("every option")
-            << QStringList{"--save-folder", "/w/Веск", "--settings", "my.ini", "b.sav"} << true << "b.sav"
-            << "/w/Веск" << "my.ini";
-        QTest::newRow("a save named like an option") << QStringList{"--", "--odd.sav"} << true << "--odd.sav" << ""
+        QTest::newRow("nothing") << QStringList{} << true << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("a save") << QStringList{"a.sav"} << true << "a.sav"
+                                << ""
+                                << "";
+        QTest::newRow("every option") << QStringList{"--save-folder", "/w/Веск", "--settings", "my.ini", "b.sav"}
+                                      << true << "b.sav"
+                                      << "/w/Веск"
+                                      << "my.ini";
+        QTest::newRow("a save named like an option") << QStringList{"--", "--odd.sav"} << true << "--odd.sav"
+                                                     << ""
                                                      << "";
-        QTest::newRow("two saves") << QStringList{"a.sav", "b.sav"} << false << "" << "" << "";
-        QTest::newRow("option without value") << QStringList{"--save-folder"} << false << "" << "" << "";
-        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << false << "" << "" << "";
+        QTest::newRow("two saves") << QStringList{"a.sav", "b.sav"} << false << ""
+                                   << ""
+                                   << "";
+        QTest::newRow("option without value") << QStringList{"--save-folder"} << false << ""
+                                              << ""
+                                              << "";
+        QTest::newRow("unknown option") << QStringList{"--frobnicate"} << false << ""
+                                        << ""
+                                        << "";
     }
 
     void commandLine()

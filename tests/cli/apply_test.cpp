@@ -27,8 +27,7 @@ TEST_F(ApplyEdits, EveryKindOfEditWritesOnceWithOneBackup)
         std::function<void(const dSave&)> check;
     };
     const Case cases[] = {
-        {"set a number and a string",
-         edits(R"([{"op":"set","list":"global","name":"cli_number","value":-12},
+        {"set a number and a string", edits(R"([{"op":"set","list":"global","name":"cli_number","value":-12},
                    {"op":"set","list":"global","name":"cli_text","value":"пока"}])"),
          [](const dSave& m) {
              EXPECT_EQ(m.globalVars.find("cli_number")->value, -12);
@@ -249,10 +248,14 @@ TEST_F(ApplyEdits, FiftyEditsEqualFiftySingleCommands)
         add({"set", "{}", "global", "cli_number", QString::number(100 + i)},
             {{"op", "set"}, {"list", "global"}, {"name", "cli_number"}, {"value", 100 + i}});
         add({"pers", "{}", i % 2 ? "pers_lisa" : "Артём", QStringLiteral("skill%1").arg(i), QString::number(i)},
-            {{"op", "character"}, {"character", i % 2 ? "pers_lisa" : "Артём"},
-             {"field", QStringLiteral("skill%1").arg(i)}, {"value", i}});
+            {{"op", "character"},
+             {"character", i % 2 ? "pers_lisa" : "Артём"},
+             {"field", QStringLiteral("skill%1").arg(i)},
+             {"value", i}});
         add({"location", "{}", "NORCITY", i % 2 ? "ungan" : "packhou", i % 3 ? "open" : "closed"},
-            {{"op", "location"}, {"city", "NORCITY"}, {"district", i % 2 ? "ungan" : "packhou"},
+            {{"op", "location"},
+             {"city", "NORCITY"},
+             {"district", i % 2 ? "ungan" : "packhou"},
              {"state", i % 3 ? "open" : "closed"}});
     }
     for (int i = 0; i < 3; ++i) {
@@ -285,4 +288,4 @@ TEST_F(ApplyEdits, FiftyEditsEqualFiftySingleCommands)
     EXPECT_NE(readBytes(dir.file("single.bak")), original);
 }
 
-} // namespace
+}  // namespace

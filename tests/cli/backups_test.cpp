@@ -87,4 +87,4 @@ TEST_F(Backups, RefusalsLeaveTheSaveAlone)
     EXPECT_EQ(readBytes(save), original);
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,7 @@ RunResult runProgram(const QStringList& arguments, const QStringList& environmen
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
-} // namespace
+}  // namespace
 
 RunResult runTool(const QStringList& arguments, const QStringList& environment)
 {

@@ -108,4 +108,4 @@ TEST_F(Concurrency, AWriterGivesUpAfterItsWait)
     EXPECT_EQ(bad.exitCode, 2);
 }
 
-} // namespace
+}  // namespace

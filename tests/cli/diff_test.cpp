@@ -120,4 +120,4 @@ TEST_F(DiffCommand, BadInputExitsTwoWithAReason)
     expectUntouched();
 }
 
-} // namespace
+}  // namespace

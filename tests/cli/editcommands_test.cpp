@@ -76,10 +76,10 @@ TEST_F(EditCommands, PersSetsFieldsAsTheCharacterSheetTakesThem)
         const char* field;
         const char* value;
     };
-    const Case cases[] = {{"money", "4294967295"}, {"level", "12"},        {"experience", "3000000000"},
+    const Case cases[] = {{"money", "4294967295"},      {"level", "12"},      {"experience", "3000000000"},
                           {"nextLevelExperience", "9"}, {"skillPoints", "3"}, {"abilityPoints", "0"},
-                          {"perception", "8"},        {"skill9", "77"},    {"trait6", "1"},
-                          {"ability38", "1"},         {"ability0", "0"}};
+                          {"perception", "8"},          {"skill9", "77"},     {"trait6", "1"},
+                          {"ability38", "1"},           {"ability0", "0"}};
     for (const Case& c : cases)
         ASSERT_EQ(runTool({"pers", q(save), "лиса", c.field, c.value}).exitCode, 0) << c.field;
     std::unique_ptr<dSave> m = loadModel(save);
@@ -194,4 +194,4 @@ TEST_F(EditCommands, AFailedMoveIntoPlaceLeavesTheOriginalIntact)
     EXPECT_EQ(m->globalVars.find("cli_number")->value, 7);
 }
 
-} // namespace
+}  // namespace

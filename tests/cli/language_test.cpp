@@ -12,7 +12,7 @@
 namespace {
 const QString kRussianLoadError = QStringLiteral("Ошибка загрузки файла сохранения.");
 const QString kEnglishLoadError = QStringLiteral("Error loading the save file.");
-} // namespace
+}  // namespace
 
 class ToolLanguage : public CliTest {};
 

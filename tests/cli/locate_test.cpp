@@ -22,8 +22,9 @@ protected:
 
     RunResult run(const QStringList& arguments) const
     {
-        return runTool(arguments, {"HOME=" + q(home), "XDG_CONFIG_HOME=" + q(home + "/.config"),
-                                   "WINEPREFIX=" + q(dir.file("prefix")), "TZ=UTC"});
+        return runTool(arguments,
+                       {"HOME=" + q(home), "XDG_CONFIG_HOME=" + q(home + "/.config"),
+                        "WINEPREFIX=" + q(dir.file("prefix")), "TZ=UTC"});
     }
 
     ScratchDir dir;
@@ -33,7 +34,7 @@ protected:
         home + "/.local/share/Steam/steamapps/compatdata/42/pfx/drive_c/users/steamuser/Documents/" + kGame;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LocateCommands, WherePrintsEachFolderWithOriginCountAndNewestTime)
 {
@@ -42,8 +43,9 @@ TEST_F(LocateCommands, WherePrintsEachFolderWithOriginCountAndNewestTime)
 
     const RunResult r = run({"where"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, q(wineGame) + "\tWine prefix ~/.wine\t3\t2023-11-14T22:13:20\n" + q(protonGame) +
-                         "\tProton, library ~/.local/share/Steam, app 42\t1\t2023-11-14T20:13:20\n");
+    EXPECT_EQ(r.out,
+              q(wineGame) + "\tWine prefix ~/.wine\t3\t2023-11-14T22:13:20\n" + q(protonGame)
+                  + "\tProton, library ~/.local/share/Steam, app 42\t1\t2023-11-14T20:13:20\n");
 
     const RunResult json = run({"where", "--json"});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();

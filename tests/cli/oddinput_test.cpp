@@ -73,7 +73,8 @@ TEST_F(OddInput, ASaveWithANulInANameIsRefusedAndLeftAlone)
         const RunResult r = runTool(command);
         EXPECT_EQ(r.exitCode, 1) << command.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains("нулевой байт")) << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains("список глобальных переменных, переменная «cnt_boss_killed»")) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains("список глобальных переменных, переменная «cnt_boss_killed»"))
+            << r.err.toStdString();
         expectUntouched();
     }
 }
@@ -104,4 +105,4 @@ TEST_F(OddInput, DamagedCompressedDataIsCalledDamaged)
     }
 }
 
-} // namespace
+}  // namespace

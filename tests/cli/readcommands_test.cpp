@@ -79,9 +79,9 @@ TEST_F(ReadCommands, DumpNamesCharacterFieldsByFixedKeys)
     const RunResult r = runTool({"dump", q(save)});
     ASSERT_EQ(r.exitCode, 0);
     const QJsonObject hero = QJsonDocument::fromJson(r.out.toUtf8())["characters"][0].toObject();
-    EXPECT_EQ(hero.keys(), (QStringList{"abilities", "abilityPoints", "attributes", "effective", "experience", "id",
-                                        "level", "money", "name", "nextLevelExperience", "skillMarks", "skillPoints",
-                                        "skills", "traits"}));
+    EXPECT_EQ(hero.keys(),
+              (QStringList{"abilities", "abilityPoints", "attributes", "effective", "experience", "id", "level",
+                           "money", "name", "nextLevelExperience", "skillMarks", "skillPoints", "skills", "traits"}));
     EXPECT_EQ(hero["attributes"].toObject().keys(),
               (QStringList{"agility", "health", "impressiveness", "intelligence", "perception", "strength"}));
 }
@@ -112,7 +112,8 @@ TEST(ListCommand, ListsSavesNewestFirstAndLeavesOutOtherFiles)
         if (!f.isSave)
             continue;
         const QString kind = f.folder == "Save" ? "save" : "autosave";
-        const QString line = q(dir.file(f.folder + "/" + f.fileName)) + '\t' + kind + '\t' + gameToQt(f.title.c_str()) + '\n';
+        const QString line =
+            q(dir.file(f.folder + "/" + f.fileName)) + '\t' + kind + '\t' + gameToQt(f.title.c_str()) + '\n';
         game += line;
         if (f.folder == "Save")
             saves += line;
@@ -154,7 +155,7 @@ TEST_F(ReadCommands, VarsPrintsNameTypeAndValueInListOrder)
         QString expected;
         for (uint32_t i = 0; i < list.count(); ++i)
             expected += gameToQt(list.at(i)->name) + '\t' + gameToQt(variableKindText(*list.at(i))) + '\t'
-                      + gameToQt(list.at(i)->valueText) + '\n';
+                + gameToQt(list.at(i)->valueText) + '\n';
         const RunResult r = runTool({"vars", q(save), which});
         EXPECT_EQ(r.exitCode, 0);
         EXPECT_EQ(r.out, expected) << which;
@@ -172,7 +173,8 @@ TEST_F(ReadCommands, ExportWritesTheVariablesPageFile)
     std::string expected;
     for (uint32_t i = 0; i < model->globalVars.count(); ++i) {
         const dVar& var = *model->globalVars.at(i);
-        expected += std::string(var.name.c_str()) + '\t' + variableKindText(var) + '\t' + var.valueText.c_str() + "\r\n";
+        expected +=
+            std::string(var.name.c_str()) + '\t' + variableKindText(var) + '\t' + var.valueText.c_str() + "\r\n";
     }
     EXPECT_EQ(readBytes(file), expected);
     EXPECT_NE(readBytes(file).find("cli_text\t" + cp1251("Строка\tпривет") + "\r\n"), std::string::npos);
@@ -188,9 +190,10 @@ TEST_F(ReadCommands, HelpNamesEveryCommand)
 {
     const RunResult r = runTool({"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* command : {"dump SAVE", "where [--json]", "list [FOLDER]", "--save-folder DIR", "vars SAVE", "set SAVE", "rename SAVE", "retype SAVE",
-                                "delete SAVE", "pers SAVE", "location SAVE", "restriction SAVE", "export SAVE",
-                                "resave SAVE", "--settings INI", "--create", "-o, --output"})
+    for (const char* command :
+         {"dump SAVE", "where [--json]", "list [FOLDER]", "--save-folder DIR", "vars SAVE", "set SAVE", "rename SAVE",
+          "retype SAVE", "delete SAVE", "pers SAVE", "location SAVE", "restriction SAVE", "export SAVE", "resave SAVE",
+          "--settings INI", "--create", "-o, --output"})
         EXPECT_TRUE(r.out.contains(QLatin1String(command))) << command;
 }
 
@@ -209,7 +212,8 @@ TEST_F(ReadCommands, SettingsFileNamesTheCharactersAndPlaces)
     const RunResult noNames = runTool({"--settings", q(ini), "dump", q(save)});
     EXPECT_EQ(noNames.exitCode, 1);
     EXPECT_TRUE(noNames.out.isEmpty());
-    EXPECT_TRUE(noNames.err.startsWith(QStringLiteral("vesk-save: %1: Ошибка загрузки файла сохранения. ").arg(q(save))))
+    EXPECT_TRUE(
+        noNames.err.startsWith(QStringLiteral("vesk-save: %1: Ошибка загрузки файла сохранения. ").arg(q(save))))
         << noNames.err.toStdString();
     EXPECT_TRUE(noNames.err.contains("hero")) << noNames.err.toStdString();
 }
@@ -232,4 +236,4 @@ TEST(UnreadableSave, IsReportedWithTheReason)
     EXPECT_FALSE(fileExists(dir.file("missing.sav")));
 }
 
-} // namespace
+}  // namespace

@@ -15,7 +15,12 @@ TEST_F(Refusals, RefusedEditsChangeNothing)
     const QString tooLong(64, 'x');
     const Case cases[] = {
         {{"set", "global", "nope", "1"}, "«nope»"},
-        {{"delete", "local", "cli_number", }, "«cli_number»"},
+        {{
+             "delete",
+             "local",
+             "cli_number",
+         },
+         "«cli_number»"},
         {{"retype", "global", "nope", "number"}, "«nope»"},
         {{"rename", "global", "nope", "other"}, "«nope»"},
         {{"rename", "global", "cli_number", " cli_text "}, "Переменная с таким именем уже существует."},
@@ -78,4 +83,4 @@ TEST_F(Refusals, UsageErrorsExitWithTwo)
     expectUntouched();
 }
 
-} // namespace
+}  // namespace

@@ -56,13 +56,14 @@ TEST(ListJson, NamesEverySaveAndEveryFileThatIsNoSave)
         ++saves;
         // The time is the one written in the save, as dump shows it.
         const QJsonObject t = json(runTool({"dump", path}))["savedAt"].toObject();
-        EXPECT_EQ(entry["savedAt"].toString(), QStringLiteral("%1-%2-%3T%4:%5:%6")
-                                                   .arg(t["year"].toInt(), 4, 10, QChar('0'))
-                                                   .arg(t["month"].toInt(), 2, 10, QChar('0'))
-                                                   .arg(t["day"].toInt(), 2, 10, QChar('0'))
-                                                   .arg(t["hour"].toInt(), 2, 10, QChar('0'))
-                                                   .arg(t["minute"].toInt(), 2, 10, QChar('0'))
-                                                   .arg(t["second"].toInt(), 2, 10, QChar('0')));
+        EXPECT_EQ(entry["savedAt"].toString(),
+                  QStringLiteral("%1-%2-%3T%4:%5:%6")
+                      .arg(t["year"].toInt(), 4, 10, QChar('0'))
+                      .arg(t["month"].toInt(), 2, 10, QChar('0'))
+                      .arg(t["day"].toInt(), 2, 10, QChar('0'))
+                      .arg(t["hour"].toInt(), 2, 10, QChar('0'))
+                      .arg(t["minute"].toInt(), 2, 10, QChar('0'))
+                      .arg(t["second"].toInt(), 2, 10, QChar('0')));
         EXPECT_FALSE(entry["title"].toString().isEmpty());
     }
     int planned = 0, notSaves = 0;
@@ -277,4 +278,4 @@ TEST_F(Scripting, OutputThatIsNotTakenEndsWithStatusOne)
     EXPECT_NE(err.find("stdout"), std::string::npos) << err;
 }
 
-} // namespace
+}  // namespace

@@ -68,8 +68,7 @@ TEST(Deflate, RoundTripThroughInflate)
 
     std::string unpacked(data.size(), '\0');
     uLongf size = uLongf(unpacked.size());
-    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &size, packed.data(), packed.contentSize()),
-              Z_OK);
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(unpacked.data()), &size, packed.data(), packed.contentSize()), Z_OK);
     EXPECT_EQ(unpacked, data);
 }
 
@@ -158,4 +157,4 @@ TEST(Inflate, DamagedAndCutStreams)
     }
 }
 
-} // namespace
+}  // namespace

@@ -154,4 +154,4 @@ TEST(Strings, SortAndFindWithoutCase)
     EXPECT_EQ(index, 2u);
 }
 
-} // namespace
+}  // namespace

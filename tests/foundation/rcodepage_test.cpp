@@ -44,4 +44,4 @@ TEST(CodePage, DosLettersBecomeWindowsLetters)
     EXPECT_EQ(cp866ToCp1251('A'), 'A');
 }
 
-} // namespace
+}  // namespace

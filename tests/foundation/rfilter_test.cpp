@@ -168,4 +168,4 @@ TEST(CodePageDetector, ShortTextsDecideByTheLargerCount)
     EXPECT_TRUE(detectDos(std::string(50, '\x80')));   // DOS letters only
 }
 
-} // namespace
+}  // namespace

@@ -65,11 +65,11 @@ TEST_F(IniFile, LookupsBySectionAndKeyWithoutCase)
 
 TEST_F(IniFile, DosFileReadsLikeTheWindowsOne)
 {
-    std::string windowsText = win(
-        "[humans]\nhero=Эрик Северный\nlisa=Лиза Быстрая\n"
-        "[locations]\naryaneast=Восточный район Арийского города, где стоят старые заводы и склады\n"
-        "norcity=Северный город с портом, рынком и жёлтыми кварталами у самой воды\n"
-        "prodzone=Промышленная зона, оружейный завод и угольный карьер за стеной\n");
+    std::string windowsText =
+        win("[humans]\nhero=Эрик Северный\nlisa=Лиза Быстрая\n"
+            "[locations]\naryaneast=Восточный район Арийского города, где стоят старые заводы и склады\n"
+            "norcity=Северный город с портом, рынком и жёлтыми кварталами у самой воды\n"
+            "prodzone=Промышленная зона, оружейный завод и угольный карьер за стеной\n");
     load(windowsText);
     EXPECT_FALSE(ini.wasDos());
     const std::string fromWindows = value("humans", "hero") + "|" + value("locations", "norcity");
@@ -136,4 +136,4 @@ TEST_F(IniFile, ExtensionIsAddedWhenMissing)
     EXPECT_STREQ(named.fileName().extension().c_str(), "ini");
 }
 
-} // namespace
+}  // namespace

@@ -8,11 +8,11 @@ namespace {
 
 struct CheckCase {
     const char* what;
-    uint32_t recorded;   // error recorded before the check, 0 for none
+    uint32_t recorded;  // error recorded before the check, 0 for none
     bool condition;
     uint32_t code;
     bool result;
-    uint32_t after;      // error recorded afterwards
+    uint32_t after;  // error recorded afterwards
 };
 
 void PrintTo(const CheckCase& c, std::ostream* os)
@@ -116,4 +116,4 @@ TEST(Assertions, ComposeTheReportAndGoOn)
     EXPECT_EQ(lastAssertion.back(), '.');
 }
 
-} // namespace
+}  // namespace

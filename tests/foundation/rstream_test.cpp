@@ -257,7 +257,7 @@ TEST_F(FileStream, SeeksInsideTheBufferWithoutTheDevice)
     ASSERT_TRUE(in.read(buf, 12));        // and on into the second
     EXPECT_EQ(std::string(buf, 12), data.substr(65530, 12));
     EXPECT_EQ(in.tell(), 65542);
-    EXPECT_EQ(in.seek(100, 0), 100);      // back into an earlier buffer: the device moves
+    EXPECT_EQ(in.seek(100, 0), 100);  // back into an earlier buffer: the device moves
     ASSERT_TRUE(in.read(buf, 8));
     EXPECT_EQ(std::string(buf, 8), data.substr(100, 8));
 
@@ -347,4 +347,4 @@ TEST(OpenModes, TranslateToPosix)
     EXPECT_EQ(perms, 0600u);
 }
 
-} // namespace
+}  // namespace

@@ -63,36 +63,26 @@ class Matches : public ::testing::TestWithParam<MatchCase> {};
 TEST_P(Matches, Pattern)
 {
     const MatchCase& c = GetParam();
-    EXPECT_EQ(rString(c.text).matches(c.patterns, c.caseSensitive, false), c.expected)
-        << c.text << " ~ " << c.patterns;
+    EXPECT_EQ(rString(c.text).matches(c.patterns, c.caseSensitive, false), c.expected) << c.text << " ~ " << c.patterns;
     EXPECT_EQ(rString(c.text).matches(c.patterns, c.caseSensitive, true), !c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Matches,
-    ::testing::Values(
-        MatchCase{"SAVE1.SAV", "*.sav;*.txt", false, true},
-        MatchCase{"notes.txt", "*.sav;*.txt", false, true},
-        MatchCase{"notes.doc", "*.sav;*.txt", false, false},
-        MatchCase{"SAVE1.SAV", "*.sav", true, false},
-        MatchCase{"5x", "#?", false, true},
-        MatchCase{"x5", "#?", false, false},
-        MatchCase{"a", "a*", false, true},
-        MatchCase{"a", "a**", false, false},   // two stars where the text ends
-        MatchCase{"ab", "a**", false, true},   // stars act as one while text remains
-        MatchCase{"", "*", false, true},
-        MatchCase{"", "", false, true},
-        MatchCase{"abc", "", false, false},
-        MatchCase{"new_variable_0001", "*VAR*", false, true},
-        MatchCase{"abc", "*a?c*", false, true},
-        MatchCase{"aXc", "*a?c*", false, true},
-        MatchCase{"ABC", "*a?c*", false, true},
-        MatchCase{"ab", "*a?c*", false, false},
-        MatchCase{"aaab", "*a*b", false, true},  // needs backtracking past early hits
-        MatchCase{"abab", "*ab", false, true},
-        MatchCase{"abac", "*ab", false, false},
-        MatchCase{"x12y", "x##y", false, true},
-        MatchCase{"x1ay", "x##y", false, false}),
+    ::testing::Values(MatchCase{"SAVE1.SAV", "*.sav;*.txt", false, true},
+                      MatchCase{"notes.txt", "*.sav;*.txt", false, true},
+                      MatchCase{"notes.doc", "*.sav;*.txt", false, false}, MatchCase{"SAVE1.SAV", "*.sav", true, false},
+                      MatchCase{"5x", "#?", false, true}, MatchCase{"x5", "#?", false, false},
+                      MatchCase{"a", "a*", false, true},
+                      MatchCase{"a", "a**", false, false},  // two stars where the text ends
+                      MatchCase{"ab", "a**", false, true},  // stars act as one while text remains
+                      MatchCase{"", "*", false, true}, MatchCase{"", "", false, true},
+                      MatchCase{"abc", "", false, false}, MatchCase{"new_variable_0001", "*VAR*", false, true},
+                      MatchCase{"abc", "*a?c*", false, true}, MatchCase{"aXc", "*a?c*", false, true},
+                      MatchCase{"ABC", "*a?c*", false, true}, MatchCase{"ab", "*a?c*", false, false},
+                      MatchCase{"aaab", "*a*b", false, true},  // needs backtracking past early hits
+                      MatchCase{"abab", "*ab", false, true}, MatchCase{"abac", "*ab", false, false},
+                      MatchCase{"x12y", "x##y", false, true}, MatchCase{"x1ay", "x##y", false, false}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(String, MatchesCyrillicWithoutCase)
@@ -126,16 +116,14 @@ TEST_P(Normalise, Path)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Normalise,
-    ::testing::Values(
-        PathCase{"C:\\a\\b\\..\\c\\.\\d.", nullptr, false, "C:\\a\\c\\d"},
-        PathCase{"a\\b", "C:\\x", false, "C:\\x\\a\\b"},
-        PathCase{"a\\b", "C:\\x\\", false, "C:\\x\\a\\b"},
-        PathCase{"/a/b/../c/./d", nullptr, true, "/a/c/d"},
-        PathCase{"/a/b/c/../../d", nullptr, true, "/a/d"},
-        PathCase{"x/y", "/base", true, "/base/x/y"},
-        PathCase{"/saves/v1..2/x.sav", nullptr, true, "/saves/v1..2/x.sav"},  // ".." inside a name
-        PathCase{"/saves/dir./x.", nullptr, true, "/saves/dir./x."},          // dots that end names
-        PathCase{"/a/.", nullptr, true, "/a/"}),
+    ::testing::Values(PathCase{"C:\\a\\b\\..\\c\\.\\d.", nullptr, false, "C:\\a\\c\\d"},
+                      PathCase{"a\\b", "C:\\x", false, "C:\\x\\a\\b"},
+                      PathCase{"a\\b", "C:\\x\\", false, "C:\\x\\a\\b"},
+                      PathCase{"/a/b/../c/./d", nullptr, true, "/a/c/d"},
+                      PathCase{"/a/b/c/../../d", nullptr, true, "/a/d"}, PathCase{"x/y", "/base", true, "/base/x/y"},
+                      PathCase{"/saves/v1..2/x.sav", nullptr, true, "/saves/v1..2/x.sav"},  // ".." inside a name
+                      PathCase{"/saves/dir./x.", nullptr, true, "/saves/dir./x."},          // dots that end names
+                      PathCase{"/a/.", nullptr, true, "/a/"}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST(String, PathPartsInBothStyles)
@@ -269,4 +257,4 @@ TEST(String, LoadsFromTheInstalledTable)
     rInstallStringTable(nullptr);
 }
 
-} // namespace
+}  // namespace

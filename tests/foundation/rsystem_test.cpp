@@ -137,7 +137,9 @@ TEST(TempFiles, AnUnusableTemporaryDirectoryFallsBackToThePrivateCacheFolder)
         {"XDG_CACHE_HOME wins over HOME", tmp.c_str(), xdgCache.c_str(), xdgCache + "/VeskSaveEditor/"},
     };
     for (const Case& c : cases) {
-        ScopedEnvironment env{{"TMPDIR", c.tmpdir}, {"XDG_RUNTIME_DIR", nullptr}, {"HOME", home.c_str()},
+        ScopedEnvironment env{{"TMPDIR", c.tmpdir},
+                              {"XDG_RUNTIME_DIR", nullptr},
+                              {"HOME", home.c_str()},
                               {"XDG_CACHE_HOME", c.cacheHome}};
         EXPECT_EQ(std::string(tempFolder().c_str()), c.expected) << c.what;
         struct stat info {};
@@ -153,8 +155,8 @@ TEST(TempFiles, AnUnusableTemporaryDirectoryFallsBackToThePrivateCacheFolder)
     ASSERT_EQ(::mkdir(badCache.c_str(), 0700), 0);
     ASSERT_EQ(::symlink(elsewhere.c_str(), (badCache + "/VeskSaveEditor").c_str()), 0);
     for (const char* cacheHome : {badCache.c_str(), "relative/cache"}) {
-        ScopedEnvironment env{{"TMPDIR", tmp.c_str()}, {"XDG_RUNTIME_DIR", nullptr}, {"HOME", "relative"},
-                              {"XDG_CACHE_HOME", cacheHome}};
+        ScopedEnvironment env{
+            {"TMPDIR", tmp.c_str()}, {"XDG_RUNTIME_DIR", nullptr}, {"HOME", "relative"}, {"XDG_CACHE_HOME", cacheHome}};
         EXPECT_TRUE(tempFolder().isEmpty()) << cacheHome;
     }
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
@@ -350,4 +352,4 @@ TEST(TempFileLock, IsTakenAndGivenBack)
     EXPECT_TRUE(again.locked());
 }
 
-} // namespace
+}  // namespace

@@ -27,14 +27,14 @@ struct HeaderFixture {
     {
         const int x = header.GetItem(0).width;
         QTest::mousePress(&header, Qt::LeftButton, {}, QPoint(x, 10));
-        QMouseEvent move(QEvent::MouseMove, QPointF(x + dx, 10), header.mapToGlobal(QPointF(x + dx, 10)),
-                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(x + dx, 10), header.mapToGlobal(QPointF(x + dx, 10)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&header, &move);
         QTest::mouseRelease(&header, Qt::LeftButton, {}, QPoint(x + dx, 10));
     }
     CFlatHeaderCtrl header;
 };
-} // namespace
+}  // namespace
 
 class FlatHeaderTest : public QObject {
     Q_OBJECT

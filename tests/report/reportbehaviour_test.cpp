@@ -16,7 +16,7 @@ namespace {
 // A shown, active control with cell focus and three columns.
 struct Fixture {
     explicit Fixture(uint32_t style = RVS_SINGLESELECT | RVS_SHOWSELALWAYS | RVS_SHOWHGRID | RVS_SHOWVGRID
-                                      | RVS_FOCUSSUBITEMS)
+                         | RVS_FOCUSSUBITEMS)
         : ctrl(style)
     {
         ctrl.SetListener(&listener);
@@ -37,7 +37,7 @@ struct Fixture {
     RecordingListener listener;
     CReportCtrl ctrl;
 };
-} // namespace
+}  // namespace
 
 class ReportBehaviourTest : public QObject {
     Q_OBJECT
@@ -160,10 +160,18 @@ void ReportBehaviourTest::startKeysOpenTheEditor_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("selected");
     QTest::addColumn<int>("cursor");
-    QTest::newRow("letter replaces") << int(Qt::Key_Z) << "z" << "z" << "" << 1;
-    QTest::newRow("enter keeps, caret at end") << int(Qt::Key_Return) << "" << "hello" << "" << 5;
-    QTest::newRow("backspace drops last") << int(Qt::Key_Backspace) << "" << "hell" << "" << 4;
-    QTest::newRow("cyrillic letter") << int(Qt::Key_unknown) << "ж" << "ж" << "" << 1;
+    QTest::newRow("letter replaces") << int(Qt::Key_Z) << "z"
+                                     << "z"
+                                     << "" << 1;
+    QTest::newRow("enter keeps, caret at end") << int(Qt::Key_Return) << ""
+                                               << "hello"
+                                               << "" << 5;
+    QTest::newRow("backspace drops last") << int(Qt::Key_Backspace) << ""
+                                          << "hell"
+                                          << "" << 4;
+    QTest::newRow("cyrillic letter") << int(Qt::Key_unknown) << "ж"
+                                     << "ж"
+                                     << "" << 1;
 }
 
 void ReportBehaviourTest::startKeysOpenTheEditor()
@@ -425,8 +433,8 @@ void ReportBehaviourTest::wheelScrollsLines()
     f.ctrl.verticalScrollBar()->setValue(10);
     const QPoint at = f.ctrl.viewport()->rect().center();
     auto wheel = [&](int delta) {
-        QWheelEvent e(at, f.ctrl.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(at, f.ctrl.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.ctrl.viewport(), &e);
     };
     wheel(120);
@@ -466,8 +474,9 @@ void ReportBehaviourTest::tipShowsTruncatedText()
     auto moveTo = [&](int item, int column) {
         QRect cell;
         QVERIFY(f.ctrl.GetCellRect(item, column, cell, 0));
-        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()), f.ctrl.viewport()->mapToGlobal(QPointF(cell.center())),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(cell.center()),
+                         f.ctrl.viewport()->mapToGlobal(QPointF(cell.center())), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
         QApplication::sendEvent(f.ctrl.viewport(), &move);
     };
     moveTo(0, 0);
@@ -483,7 +492,8 @@ void ReportBehaviourTest::emptyListShowsItsText()
     QImage empty(f.ctrl.size(), QImage::Format_RGB32);
     f.ctrl.render(&empty);
     // Some pixels of the first row differ from the background: the text.
-    const QRect firstRow = f.ctrl.viewport()->geometry().adjusted(0, 0, 0, -(f.ctrl.viewport()->height() - f.ctrl.GetRowHeight()));
+    const QRect firstRow =
+        f.ctrl.viewport()->geometry().adjusted(0, 0, 0, -(f.ctrl.viewport()->height() - f.ctrl.GetRowHeight()));
     const QRgb background = empty.pixel(firstRow.left() + 1, firstRow.bottom() + 5);
     int ink = 0;
     for (int y = firstRow.top(); y <= firstRow.bottom(); ++y)

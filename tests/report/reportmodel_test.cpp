@@ -33,9 +33,12 @@ void ReportModelTest::cellRecordsReadBack_data()
     QTest::addColumn<QString>("record");
     QTest::addColumn<bool>("hasText");
     QTest::newRow("unset") << false << QString() << "(-1,-1,-1,-1,-1)|" << false;
-    QTest::newRow("empty") << true << "" << "(-1,-1,-1,-1,0)|" << true;
-    QTest::newRow("text") << true << "abc" << "(-1,-1,-1,-1,3)abc|" << true;
-    QTest::newRow("cyrillic and parentheses") << true << "Имя (1,2)" << "(-1,-1,-1,-1,9)Имя (1,2)|" << true;
+    QTest::newRow("empty") << true << ""
+                           << "(-1,-1,-1,-1,0)|" << true;
+    QTest::newRow("text") << true << "abc"
+                          << "(-1,-1,-1,-1,3)abc|" << true;
+    QTest::newRow("cyrillic and parentheses") << true << "Имя (1,2)"
+                                              << "(-1,-1,-1,-1,9)Имя (1,2)|" << true;
 }
 
 void ReportModelTest::cellRecordsReadBack()

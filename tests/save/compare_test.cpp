@@ -117,7 +117,10 @@ TEST(Compare, CharactersInAnotherOrderMatchByHumanId)
     EXPECT_EQ(comparePair(original, reordered).lines, std::vector<std::string>{});
 
     // A change to one of them is reported against that human whatever the order.
-    changeCharacter(reordered, 0, [](samplegen::Character& c) { c.money += 1000; c.moneyCopy = c.money; });
+    changeCharacter(reordered, 0, [](samplegen::Character& c) {
+        c.money += 1000;
+        c.moneyCopy = c.money;
+    });
     const Compared result = comparePair(original, reordered);
     const std::string id = original.humanIds[0];
     EXPECT_EQ(result.lines, std::vector<std::string>{"character changed " + id + ".money"});
@@ -167,25 +170,24 @@ TEST(Compare, EveryKindOfDifference)
         if (line.find(".effective.") == std::string::npos)
             got.push_back(line);
     std::vector<std::string> local = {
-        "local kindChanged " + retyped.name,
-        "local removed " + gone.name,
-        "local added zz_added",
-        "local removed " + renamedFrom.name,
-        "local added zz_renamed",
+        "local kindChanged " + retyped.name, "local removed " + gone.name, "local added zz_added",
+        "local removed " + renamedFrom.name, "local added zz_renamed",
     };
     std::sort(local.begin(), local.end());
     expected.insert(expected.end(), local.begin(), local.end());
     expected.push_back("global changed " + number.name);
-    expected.insert(expected.end(), {"carried changed header", "carried changed world",
-                                     "carried changed map." + original.maps[current].name,
-                                     "carried changed map." + original.maps[foreign].name, "carried added map.lev_extra.lvl",
-                                     "carried changed trailing"});
+    expected.insert(expected.end(),
+                    {"carried changed header", "carried changed world",
+                     "carried changed map." + original.maps[current].name,
+                     "carried changed map." + original.maps[foreign].name, "carried added map.lev_extra.lvl",
+                     "carried changed trailing"});
     std::sort(got.begin(), got.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(got, expected);
 
-    const SaveDifference& global = *std::find_if(result.differences.begin(), result.differences.end(),
-                                                 [](const SaveDifference& d) { return d.area == DiffArea::globalVariables; });
+    const SaveDifference& global =
+        *std::find_if(result.differences.begin(), result.differences.end(),
+                      [](const SaveDifference& d) { return d.area == DiffArea::globalVariables; });
     EXPECT_TRUE(global.before.number);
     EXPECT_EQ(global.before.value, number.value);
     EXPECT_EQ(global.after.value, number.value + 1);
@@ -226,8 +228,8 @@ TEST(Compare, EditedModelAgainstItsFile)
     std::vector<SaveDifference> out;
     ASSERT_TRUE(compareSaves(*a, *b, {}, out, why));
     ASSERT_EQ(out.size(), 1u);
-    EXPECT_EQ(describe(out[0]), "character changed " + std::string(a->humanId(a->characterHumans.at(0)).c_str())
-                                    + ".level");
+    EXPECT_EQ(describe(out[0]),
+              "character changed " + std::string(a->humanId(a->characterHumans.at(0)).c_str()) + ".level");
 }
 
-} // namespace
+}  // namespace

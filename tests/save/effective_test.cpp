@@ -27,8 +27,8 @@ TEST(EffectiveValues, BaseFormulas)
     EXPECT_EQ(e.impressiveness, 13u);
     EXPECT_EQ(e.health, 17u);
     const uint32_t expected[10] = {
-        100 + 4 * 5,        200 + 2 * 5 + 3,     300 + 4 * 5,        400 + 4 * 5,       500 + 2 * (5 + 3),
-        600 + 2 * (7 + 5),  700 + 2 * (11 + 7),  800 + 3 * 11 + 7,   900 + 2 * (5 + 7), 1000 + 4 * 13,
+        100 + 4 * 5,       200 + 2 * 5 + 3,    300 + 4 * 5,      400 + 4 * 5,       500 + 2 * (5 + 3),
+        600 + 2 * (7 + 5), 700 + 2 * (11 + 7), 800 + 3 * 11 + 7, 900 + 2 * (5 + 7), 1000 + 4 * 13,
     };
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(e.skills[k], expected[k]) << "skill " << k;
@@ -54,11 +54,19 @@ const Modifier kModifiers[] = {
          p.traits[0] = p.traits[7] = p.traits[8] = 1;
          p.abilities[0] = p.abilities[38] = 1;
      },
-     0, 0, 0, {}},
+     0,
+     0,
+     0,
+     {}},
     {"tinkerer", [](dPers& p) { p.abilities[dAbility::tinkerer] = 1; }, 0, 0, 0, {0, 0, 0, 0, 0, 0, 10, 0, 0, 0}},
     {"surgeon", [](dPers& p) { p.abilities[dAbility::surgeon] = 1; }, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 10, 0, 0}},
     {"huckster", [](dPers& p) { p.abilities[dAbility::huckster] = 1; }, 0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 10}},
-    {"marked skills", [](dPers& p) { p.skillMarks[0] = p.skillMarks[9] = 1; }, 0, 0, 0, {20, 0, 0, 0, 0, 0, 0, 0, 0, 20}},
+    {"marked skills",
+     [](dPers& p) { p.skillMarks[0] = p.skillMarks[9] = 1; },
+     0,
+     0,
+     0,
+     {20, 0, 0, 0, 0, 0, 0, 0, 0, 20}},
 };
 
 TEST(EffectiveValues, TraitsAbilitiesAndMarks)
@@ -84,7 +92,7 @@ TEST(EffectiveValues, WrapAsUnsigned32Bit)
     dPers p;
     p.attributes[dPers::strength] = -1;  // stored as 0xFFFFFFFF
     p.traits[dTrait::kamikaze] = 1;
-    p.traits[dTrait::authority] = 1;      // scouting 0 - 10 wraps
+    p.traits[dTrait::authority] = 1;  // scouting 0 - 10 wraps
     const dEffective e = computeEffective(p);
     EXPECT_EQ(e.strength, 0u);
     EXPECT_EQ(e.skills[dSkill::scouting], 0xFFFFFFF6u);

@@ -79,8 +79,8 @@ std::vector<std::string> workFoldersUnder(const std::string& tmpdir, uid_t uid)
 
 // What a helper process runs with besides its temporary base.
 struct HelperSetting {
-    uid_t asUser = 0;  // another user's identity when not 0
-    std::string folder;  // its current folder when not empty
+    uid_t asUser = 0;                                              // another user's identity when not 0
+    std::string folder;                                            // its current folder when not empty
     std::vector<std::pair<std::string, const char*>> environment;  // a null value unsets
 };
 
@@ -303,8 +303,8 @@ TEST_F(FaultInjection, WithoutAUsableTemporaryFolderNothingLandsInTheCurrentFold
     ASSERT_EQ(::mkdir(tmp.c_str(), 0700), 0);
     ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
     ASSERT_EQ(::symlink(scratch.path().c_str(), (tmp + "/vesk-" + std::to_string(::geteuid())).c_str()), 0);
-    const HelperSetting cacheOnly{0, current.path(),
-                                  {{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}, {"HOME", home.c_str()}}};
+    const HelperSetting cacheOnly{
+        0, current.path(), {{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}, {"HOME", home.c_str()}}};
     const std::string cache = home + "/.cache/VeskSaveEditor";
 
     {
@@ -325,8 +325,8 @@ TEST_F(FaultInjection, WithoutAUsableTemporaryFolderNothingLandsInTheCurrentFold
     // The next start removed what the killed one left; its exit its own folder.
     EXPECT_TRUE(fs::is_empty(cache));
 
-    const HelperSetting nowhere{0, current.path(),
-                                {{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}, {"HOME", "relative"}}};
+    const HelperSetting nowhere{
+        0, current.path(), {{"XDG_RUNTIME_DIR", nullptr}, {"XDG_CACHE_HOME", nullptr}, {"HOME", "relative"}}};
     const std::string before = readBytes(path);
     {
         Helper helper(path, 1, tmp, nowhere);
@@ -410,7 +410,8 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
     std::unique_ptr<ScratchDir> besideTheSave;
     std::string work;
     if (GetParam()) {
-        struct stat shm {}, saves {};
+        struct stat shm {
+        }, saves{};
         if (::stat("/dev/shm", &shm) != 0 || ::stat(dir.path().c_str(), &saves) != 0 || shm.st_dev == saves.st_dev
             || ::access("/dev/shm", W_OK) != 0)
             GTEST_SKIP() << "no second file system for temporary files";
@@ -492,4 +493,4 @@ TEST_P(KilledWhileSaving, TheSaveAndItsBackupStayComplete)
 INSTANTIATE_TEST_SUITE_P(TemporaryFiles, KilledWhileSaving, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "OnAnotherFileSystem" : "BesideTheSave"; });
 
-} // namespace
+}  // namespace

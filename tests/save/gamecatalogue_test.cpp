@@ -23,8 +23,9 @@ std::string win(const char* utf8)
 TEST(GameCatalogue, ReadsHumansLocationsAndCities)
 {
     ScratchDir dir;
-    writeBytes(dir.file("settings.ini"), win("[humans]\nhero=Эрик\n[locations]\naryaneast=Восточный район\n"
-                                             "[cities]\nARYANTOWN=aryaneast,aryandock\n"));
+    writeBytes(dir.file("settings.ini"),
+               win("[humans]\nhero=Эрик\n[locations]\naryaneast=Восточный район\n"
+                   "[cities]\nARYANTOWN=aryaneast,aryandock\n"));
     const GameCatalogue catalogue = GameCatalogue::fromFile(rPath(dir.file("settings.ini").c_str()));
     EXPECT_EQ(std::string(catalogue.humanName("hero").c_str()), win("Эрик"));
     EXPECT_EQ(std::string(catalogue.humanName("HERO").c_str()), win("Эрик")) << "keys ignore letter case";
@@ -63,4 +64,4 @@ TEST(GameCatalogue, EachLoadUsesTheCatalogueItIsGiven)
     }
 }
 
-} // namespace
+}  // namespace

@@ -37,7 +37,8 @@ void symlinkTo(const std::string& target, const std::string& link)
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0) << link;
 }
 
-std::vector<std::pair<std::string, std::string>> pathsAndOrigins(const GameFolderSearch& search, const std::string& home)
+std::vector<std::pair<std::string, std::string>> pathsAndOrigins(const GameFolderSearch& search,
+                                                                 const std::string& home)
 {
     std::vector<std::pair<std::string, std::string>> found;
     for (const GameFolder& f : search.folders)
@@ -116,7 +117,7 @@ protected:
     std::vector<std::string> locked;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(FakeHome, FindsEveryPlaceOnceWithItsOriginInSearchOrder)
 {
@@ -204,9 +205,11 @@ TEST_F(FakeHome, FindsEveryPlaceOnceWithItsOriginInSearchOrder)
     EXPECT_EQ(result.folders[2].newest, kBase + 2 * kDay);
     EXPECT_EQ(result.folders.back().origin.appId, "3003");
     // The library only the list names is among the places searched.
-    EXPECT_NE(std::find(result.searched.begin(), result.searched.end(),
-                        second + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/{Documents,My Documents,Мои документы}/" + kGame),
-              result.searched.end());
+    EXPECT_NE(
+        std::find(result.searched.begin(), result.searched.end(),
+                  second + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/{Documents,My Documents,Мои документы}/"
+                      + kGame),
+        result.searched.end());
 }
 
 TEST_F(FakeHome, TheSearchedPlacesAreNamedWhenNothingIsFound)
@@ -305,17 +308,22 @@ TEST(SteamLibraryList, ReadsBothLayoutsAndSurvivesBrokenText)
         std::string text;
         std::vector<std::string> libraries;
     } cases[] = {
-        {"current", "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
-                    "\t\t\"apps\" { \"10\" \"5\" }\n\t}\n\t\"1\" { \"path\" \"/mnt/games/\" }\n}\n",
+        {"current",
+         "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"/home/u/.local/share/Steam\"\n"
+         "\t\t\"apps\" { \"10\" \"5\" }\n\t}\n\t\"1\" { \"path\" \"/mnt/games/\" }\n}\n",
          {"/home/u/.local/share/Steam", "/mnt/games"}},
-        {"old", "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\"1\"\n\t\"ContentStatsID\"\t\"-1\"\n"
-                "\t\"1\"\t\t\"/mnt/old\"\n}\n",
+        {"old",
+         "\"LibraryFolders\"\n{\n\t\"TimeNextStatsReport\"\t\"1\"\n\t\"ContentStatsID\"\t\"-1\"\n"
+         "\t\"1\"\t\t\"/mnt/old\"\n}\n",
          {"/mnt/old"}},
-        {"comments and escapes", "// header\n\"libraryfolders\" { \"0\" { \"path\" \"/a \\\"b\\\"\\\\c\" } }",
+        {"comments and escapes",
+         "// header\n\"libraryfolders\" { \"0\" { \"path\" \"/a \\\"b\\\"\\\\c\" } }",
          {"/a \"b\"\\c"}},
         {"relative paths and Windows paths ignored",
-         "\"libraryfolders\" { \"0\" { \"path\" \"games\" } \"1\" { \"path\" \"D:\\\\Steam\" } }", {}},
-        {"a path key elsewhere ignored", "\"libraryfolders\" { \"path\" \"/top\" \"0\" { \"x\" { \"path\" \"/deep\" } } }",
+         "\"libraryfolders\" { \"0\" { \"path\" \"games\" } \"1\" { \"path\" \"D:\\\\Steam\" } }",
+         {}},
+        {"a path key elsewhere ignored",
+         "\"libraryfolders\" { \"path\" \"/top\" \"0\" { \"x\" { \"path\" \"/deep\" } } }",
          {}},
         {"unterminated string", "\"libraryfolders\" { \"0\" { \"path\" \"/ok\" } \"1\" { \"path\" \"/cut", {"/ok"}},
         {"too many closing braces", "} } \"libraryfolders\" { \"0\" { \"path\" \"/x\" } }", {}},

@@ -259,4 +259,4 @@ TEST_F(SaveHistory, AFileRewrittenInPlaceCannotBeOverwritten)
     EXPECT_EQ(readBytes(path), changed);
 }
 
-} // namespace
+}  // namespace

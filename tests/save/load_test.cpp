@@ -17,14 +17,22 @@ using samplegen::Broken;
 uint32_t expectedReason(Broken kind)
 {
     static const std::map<Broken, uint32_t> reasons = {
-        {Broken::BadSignature, erSaveSignature},     {Broken::Title64, erSaveLongString},
-        {Broken::MapName64, erSaveLongString},       {Broken::HumanId64, erSaveLongString},
-        {Broken::HeaderCut, erSaveHeader},           {Broken::NoWorldLength, erSaveWorldLength},
-        {Broken::VarListCut, erSaveVarList},         {Broken::VarName64, erSaveVarList},
-        {Broken::UnknownHuman, erSaveHumanName},     {Broken::LocatorMissing, erSaveLocator},
-        {Broken::RecordCutOff, erSaveNoCharacter},   {Broken::NoCharacters, erSaveNoCharacter},
-        {Broken::NoCurrentMapBlock, erSaveNoCharacter}, {Broken::NoMapBlocks, erSaveNoCharacter},
-        {Broken::NulInVarName, erSaveNulByte},       {Broken::NulInVarText, erSaveNulByte},
+        {Broken::BadSignature, erSaveSignature},
+        {Broken::Title64, erSaveLongString},
+        {Broken::MapName64, erSaveLongString},
+        {Broken::HumanId64, erSaveLongString},
+        {Broken::HeaderCut, erSaveHeader},
+        {Broken::NoWorldLength, erSaveWorldLength},
+        {Broken::VarListCut, erSaveVarList},
+        {Broken::VarName64, erSaveVarList},
+        {Broken::UnknownHuman, erSaveHumanName},
+        {Broken::LocatorMissing, erSaveLocator},
+        {Broken::RecordCutOff, erSaveNoCharacter},
+        {Broken::NoCharacters, erSaveNoCharacter},
+        {Broken::NoCurrentMapBlock, erSaveNoCharacter},
+        {Broken::NoMapBlocks, erSaveNoCharacter},
+        {Broken::NulInVarName, erSaveNulByte},
+        {Broken::NulInVarText, erSaveNulByte},
         {Broken::NulInTitle, erSaveNulByte},
     };
     const auto found = reasons.find(kind);
@@ -168,7 +176,7 @@ TEST(Load, EveryCutOfASmallSaveLoadsOrFailsCleanly)
     EXPECT_EQ(workFolderFiles(), before);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -197,4 +205,4 @@ TEST(Load, ChangedBytesLoadOrFailWithAReason)
     EXPECT_EQ(workFolderFiles(), before);
 }
 
-} // namespace
+}  // namespace

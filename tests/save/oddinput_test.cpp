@@ -28,8 +28,7 @@ struct OddFile {
 const OddFile kOddFiles[] = {
     {"FIFO", [](const std::string& p, const ScratchDir&) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
      erSaveNotRegular},
-    {"folder", [](const std::string& p, const ScratchDir&) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); },
-     erSaveIsFolder},
+    {"folder", [](const std::string& p, const ScratchDir&) { ASSERT_EQ(::mkdir(p.c_str(), 0700), 0); }, erSaveIsFolder},
     {"link to a folder",
      [](const std::string& p, const ScratchDir& d) { ASSERT_EQ(::symlink(d.path().c_str(), p.c_str()), 0); },
      erSaveIsFolder},
@@ -43,9 +42,8 @@ const OddFile kOddFiles[] = {
     {"device", [](const std::string& p, const ScratchDir&) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
      erSaveNotRegular},
     {"missing", [](const std::string&, const ScratchDir&) {}, erSaveNotFound},
-    {"dangling link", [](const std::string& p, const ScratchDir& d) {
-         ASSERT_EQ(::symlink(d.file("gone.sav").c_str(), p.c_str()), 0);
-     },
+    {"dangling link",
+     [](const std::string& p, const ScratchDir& d) { ASSERT_EQ(::symlink(d.file("gone.sav").c_str(), p.c_str()), 0); },
      erSaveNotFound},
 };
 
@@ -137,4 +135,4 @@ TEST(NulBytes, TheReasonNamesWhereTheNulIs)
     }
 }
 
-} // namespace
+}  // namespace

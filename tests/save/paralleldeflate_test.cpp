@@ -75,8 +75,12 @@ bool plainInflate(const Bytes& compressed, Bytes& out, std::string& why)
 Bytes compress(const Bytes& data, const DeflateSettings& settings)
 {
     Bytes out;
-    ParallelDeflate deflate([&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); return true; },
-                            settings);
+    ParallelDeflate deflate(
+        [&](const uint8_t* p, size_t n) {
+            out.insert(out.end(), p, p + n);
+            return true;
+        },
+        settings);
     size_t at = 0;
     size_t piece = 1;
     while (at < data.size()) {
@@ -133,10 +137,11 @@ const SizeCase kSizes[] = {
     {"small_noise_chunks", 100000, true, 1000},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, ParallelRoundTrip, ::testing::Combine(::testing::ValuesIn(kSizes), ::testing::Values(1u, 2u, 5u)),
+INSTANTIATE_TEST_SUITE_P(Sizes, ParallelRoundTrip,
+                         ::testing::Combine(::testing::ValuesIn(kSizes), ::testing::Values(1u, 2u, 5u)),
                          [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::to_string(std::get<1>(info.param)) + "_threads";
+                             return std::string(std::get<0>(info.param).name) + "_"
+                                 + std::to_string(std::get<1>(info.param)) + "_threads";
                          });
 
 TEST(ParallelDeflate, SizeStaysCloseToASingleStream)
@@ -201,8 +206,12 @@ TEST(ParallelDeflate, AbandonedStreamJoinsItsWorkers)
     const Bytes data = sampleData(2000000, true);
     Bytes out;
     {
-        ParallelDeflate deflate([&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); return true; },
-                                DeflateSettings{6, 2, 4096, false});
+        ParallelDeflate deflate(
+            [&](const uint8_t* p, size_t n) {
+                out.insert(out.end(), p, p + n);
+                return true;
+            },
+            DeflateSettings{6, 2, 4096, false});
         ASSERT_TRUE(deflate.write(data.data(), data.size()));
     }
     SUCCEED();

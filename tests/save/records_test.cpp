@@ -42,7 +42,7 @@ std::string record(uint32_t kind, int32_t value, const std::string& text, const 
 {
     auto u32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
     return u32(kind) + u32(uint32_t(value)) + u32(uint32_t(text.size())) + text + flag + u32(uint32_t(name.size()))
-         + name + flag;
+        + name + flag;
 }
 
 TEST(VariableList, OneNumberIsTwentyFourBytes)
@@ -51,13 +51,17 @@ TEST(VariableList, OneNumberIsTwentyFourBytes)
     list.insert(new dVar("a", dVar::number, "5"));
     rMemoryStream out(0, 64);
     ASSERT_TRUE(list.store(out));
-    EXPECT_EQ(bytesOf(out), std::string("\x01\0\0\0\0\0\0\0\x05\0\0\0\x01\0\0\0" "5\0\x01\0\0\0" "a\0", 24));
+    EXPECT_EQ(bytesOf(out),
+              std::string("\x01\0\0\0\0\0\0\0\x05\0\0\0\x01\0\0\0"
+                          "5\0\x01\0\0\0"
+                          "a\0",
+                          24));
 }
 
 TEST(VariableList, ReadsSortedWithoutDuplicatesAndFlagsBecomeZero)
 {
     const std::string data = std::string("\x04\0\0\0", 4) + record(0, 1, "1", "b", 1) + record(1, 0, "x", "a")
-                           + record(0, 7, "7", "B") + record(1, 0, "dup", "b");
+        + record(0, 7, "7", "B") + record(1, 0, "dup", "b");
     std::unique_ptr<rMemoryStream> in(streamOf(data));
     dVarList list;
     ASSERT_TRUE(list.load(*in));
@@ -67,8 +71,8 @@ TEST(VariableList, ReadsSortedWithoutDuplicatesAndFlagsBecomeZero)
 
     rMemoryStream out(0, 256);
     ASSERT_TRUE(list.store(out));
-    EXPECT_EQ(bytesOf(out), std::string("\x03\0\0\0", 4) + record(0, 7, "7", "B") + record(1, 0, "x", "a")
-                                + record(0, 1, "1", "b"));
+    EXPECT_EQ(bytesOf(out),
+              std::string("\x03\0\0\0", 4) + record(0, 7, "7", "B") + record(1, 0, "x", "a") + record(0, 1, "1", "b"));
 }
 
 TEST(VariableList, EmptyCountsAndUnreadableRecords)
@@ -110,9 +114,9 @@ TEST(Variable, ValueFromTextAndTextFromValue)
         const char* text;
         int32_t value;
     };
-    const Case cases[] = {{"17", 17},         {"  42abc", 42},          {"abc", 0},
-                          {"", 0},            {"-1", -1},               {"4294967295", -1},
-                          {"4294967296", -1}, {"+8", 8},                {"2147483648", INT32_MIN}};
+    const Case cases[] = {
+        {"17", 17}, {"  42abc", 42},          {"abc", 0}, {"", 0}, {"-1", -1}, {"4294967295", -1}, {"4294967296", -1},
+        {"+8", 8},  {"2147483648", INT32_MIN}};
     for (const Case& c : cases) {
         dVar v("x", dVar::string, c.text);
         EXPECT_EQ(v.value, c.value) << c.text;
@@ -178,14 +182,14 @@ TEST(Character, RecordLayoutAndRoundTrip)
                        | uint32_t(uint8_t(bytes[at + 3])) << 24);
     };
     const size_t n = 4;
-    EXPECT_EQ(i32At(16), 100);           // money
-    EXPECT_EQ(i32At(29 + n), 10);        // strength
-    EXPECT_EQ(i32At(49 + n), 15);        // health
-    EXPECT_EQ(i32At(61 + n), 3);         // level
-    EXPECT_EQ(i32At(73 + n), -1);        // skill points
-    EXPECT_EQ(i32At(97 + n), 100);       // money copy follows money
-    EXPECT_EQ(i32At(109 + n + 4), 5);    // skill 1
-    EXPECT_EQ(uint8_t(bytes[189 + n]), 1);   // mark of skill 0
+    EXPECT_EQ(i32At(16), 100);                  // money
+    EXPECT_EQ(i32At(29 + n), 10);               // strength
+    EXPECT_EQ(i32At(49 + n), 15);               // health
+    EXPECT_EQ(i32At(61 + n), 3);                // level
+    EXPECT_EQ(i32At(73 + n), -1);               // skill points
+    EXPECT_EQ(i32At(97 + n), 100);              // money copy follows money
+    EXPECT_EQ(i32At(109 + n + 4), 5);           // skill 1
+    EXPECT_EQ(uint8_t(bytes[189 + n]), 1);      // mark of skill 0
     EXPECT_EQ(uint8_t(bytes[199 + n + 1]), 1);  // trait 1
     EXPECT_EQ(uint8_t(bytes[209 + n + 1]), 1);  // ability 1
 
@@ -225,15 +229,15 @@ TEST(Character, FlagBytesAreReadAndWrittenAsZero)
 TEST(Description, LocationKeyFromTheMapName)
 {
     const char* cases[][2] = {
-        {"lev_aryaneast.lvl", "aryaneast"}, {"__a_b.c", "b"},       {"lev_north_gate.lvl", "north_gate"},
-        {"nounderscore.lvl", ""},           {"lev_x.y.z", "x.y"},   {"lev_dir\\file", "dir\\file"},
+        {"lev_aryaneast.lvl", "aryaneast"}, {"__a_b.c", "b"},     {"lev_north_gate.lvl", "north_gate"},
+        {"nounderscore.lvl", ""},           {"lev_x.y.z", "x.y"}, {"lev_dir\\file", "dir\\file"},
         {"lev_a.b\\c", "a.b\\c"},
     };
     for (const auto& c : cases)
         EXPECT_STREQ(dSave::locationKey(c[0]).c_str(), c[1]) << c[0];
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -272,4 +276,4 @@ TEST(Description, ShortAndLongForms)
     EXPECT_EQ(std::string(text.c_str()), " - 09.03.2005 - 07:05:04");
 }
 
-} // namespace
+}  // namespace

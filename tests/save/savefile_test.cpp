@@ -136,4 +136,4 @@ TEST(BackupName, ReplacesTheExtension)
     EXPECT_STREQ(backupPathFor(rPath("/a/b.d/slot")).c_str(), "/a/b.d/slot.bak");
 }
 
-} // namespace
+}  // namespace

@@ -20,7 +20,7 @@ void signal(char c)
 {
     (void)::write(STDOUT_FILENO, &c, 1);
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,7 +31,8 @@ int main(int argc, char** argv)
     auto save = std::make_unique<dSave>(path, 0);
     {
         rDosStream file;
-        if (!file.open(path, omReadOnly) || !save->Load(file, GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini"))) {
+        if (!file.open(path, omReadOnly)
+            || !save->Load(file, GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini"))) {
             std::fprintf(stderr, "vesk_save_helper: cannot load (%08X)\n", save->errorCode());
             return 3;
         }

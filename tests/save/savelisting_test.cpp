@@ -25,7 +25,7 @@ void writeTitled(const std::string& path, const char* title, time_t mtime)
     setTime(path, mtime);
 }
 
-} // namespace
+}  // namespace
 
 TEST(SaveListing, NewestFirstSameTimesByPathAndOnlyReadableSaves)
 {

@@ -35,4 +35,4 @@ TEST(StringTable, GivesTextsInTheGamesCodePage)
     EXPECT_EQ(stringTableText(12345), nullptr);
 }
 
-} // namespace
+}  // namespace

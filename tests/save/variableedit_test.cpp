@@ -185,8 +185,7 @@ TEST(VariableExport, WritesListOrderWithCrLfAndReportsFailure)
     list.insert(new dVar("a", dVar::string, ""));
     ScratchDir dir;
     ASSERT_TRUE(exportVariables(list, dir.file("out.txt").c_str()).changed());
-    EXPECT_EQ(readBytes(dir.file("out.txt")),
-              cp1251("a\tСтрока\t\r\nb\tЧисло\t-4\r\nя\tСтрока\tтекст\r\n"));
+    EXPECT_EQ(readBytes(dir.file("out.txt")), cp1251("a\tСтрока\t\r\nb\tЧисло\t-4\r\nя\tСтрока\tтекст\r\n"));
 
     const VarEditResult noFolder = exportVariables(list, dir.file("missing/out.txt").c_str());
     EXPECT_EQ(noFolder.reason, VarEditResult::exportFailed);
@@ -197,4 +196,4 @@ TEST(VariableExport, WritesListOrderWithCrLfAndReportsFailure)
     }
 }
 
-} // namespace
+}  // namespace

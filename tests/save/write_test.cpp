@@ -185,4 +185,4 @@ TEST(Write, RefusesASourceThatChangedOnDisk)
     EXPECT_EQ(loaded->errorCode(), erSaveSourceChanged);
 }
 
-} // namespace
+}  // namespace

@@ -12,7 +12,8 @@ using namespace samplegen;
 
 namespace {
 
-MapEntry human(const std::string& id, uint64_t seed) {
+MapEntry human(const std::string& id, uint64_t seed)
+{
     MapEntry e;
     e.humanId = id;
     e.character = randomCharacter(cp1251(humanName(id)), seed);
@@ -21,17 +22,21 @@ MapEntry human(const std::string& id, uint64_t seed) {
 
 // Names of everything in data shaped like an object entry: 01, a length of
 // 1-63, printable bytes, 00 and eight zero bytes.
-std::set<std::string> objectEntryNames(const Bytes& d) {
+std::set<std::string> objectEntryNames(const Bytes& d)
+{
     std::set<std::string> names;
     for (size_t i = 0; i + 5 < d.size(); ++i) {
-        if (d[i] != 1) continue;
+        if (d[i] != 1)
+            continue;
         uint32_t n = uint32_t(d[i + 1]) | uint32_t(d[i + 2]) << 8 | uint32_t(d[i + 3]) << 16 | uint32_t(d[i + 4]) << 24;
-        if (n == 0 || n > 63 || i + 5 + n + 9 > d.size()) continue;
+        if (n == 0 || n > 63 || i + 5 + n + 9 > d.size())
+            continue;
         bool printable = std::all_of(d.begin() + static_cast<long>(i + 5), d.begin() + static_cast<long>(i + 5 + n),
                                      [](uint8_t c) { return c > 0x20 && c < 0x7F; });
         bool tail = std::all_of(d.begin() + static_cast<long>(i + 5 + n), d.begin() + static_cast<long>(i + 14 + n),
                                 [](uint8_t c) { return c == 0; });
-        if (printable && tail) names.insert(std::string(d.begin() + static_cast<long>(i + 5), d.begin() + static_cast<long>(i + 5 + n)));
+        if (printable && tail)
+            names.insert(std::string(d.begin() + static_cast<long>(i + 5), d.begin() + static_cast<long>(i + 5 + n)));
     }
     return names;
 }
@@ -42,7 +47,8 @@ struct Scenario {
     size_t size;
 };
 
-std::vector<Scenario> scenarios() {
+std::vector<Scenario> scenarios()
+{
     std::vector<Scenario> out;
     out.push_back({"three humans", {human("hero", 1), human("pers_lisa", 2), human("pers_boris", 3)}, 128 << 10});
 
@@ -83,7 +89,8 @@ std::vector<Scenario> scenarios() {
 
 }  // namespace
 
-TEST(ComposeMap, ReportedOffsetsHoldTheirPiecesAndNothingElseLooksLikeThem) {
+TEST(ComposeMap, ReportedOffsetsHoldTheirPiecesAndNothingElseLooksLikeThem)
+{
     for (const Scenario& sc : scenarios()) {
         SCOPED_TRACE(sc.name);
         const ComposedMap m = composeMap(42, sc.entries, sc.size);
@@ -137,16 +144,19 @@ TEST(ComposeMap, ReportedOffsetsHoldTheirPiecesAndNothingElseLooksLikeThem) {
         size_t decoysWithMarker = 0;
         for (const MapEntry& e : sc.entries)
             for (const auto* list : {&e.decoysBefore, &e.decoysBetween})
-                for (const Character& c : *list) decoysWithMarker += c.markerFlag == 0;
+                for (const Character& c : *list)
+                    decoysWithMarker += c.markerFlag == 0;
         size_t decoys = 0;
-        for (const MapEntry& e : sc.entries) decoys += e.decoysBefore.size() + e.decoysBetween.size();
+        for (const MapEntry& e : sc.entries)
+            decoys += e.decoysBefore.size() + e.decoysBetween.size();
         EXPECT_EQ(m.decoyOffsets.size(), decoys);
         for (size_t off : m.decoyOffsets)
             if (std::equal(walk::kRecordMarker.begin(), walk::kRecordMarker.end(), d.begin() + static_cast<long>(off)))
                 markers.push_back(off);
         EXPECT_EQ(markers.size(), [&] {
             size_t complete = 0;
-            for (const MapEntry& e : sc.entries) complete += e.character.has_value();
+            for (const MapEntry& e : sc.entries)
+                complete += e.character.has_value();
             return complete + decoysWithMarker;
         }());
         std::sort(markers.begin(), markers.end());
@@ -160,7 +170,8 @@ TEST(ComposeMap, ReportedOffsetsHoldTheirPiecesAndNothingElseLooksLikeThem) {
     }
 }
 
-TEST(ComposeMap, DecoysLieWhereAsked) {
+TEST(ComposeMap, DecoysLieWhereAsked)
+{
     std::vector<MapEntry> e = {human("hero", 1), human("pers_lisa", 2)};
     e[0].decoysBefore.push_back(randomCharacter("before", 3));
     e[0].decoysBetween.push_back(randomCharacter("between1", 4));
@@ -173,7 +184,8 @@ TEST(ComposeMap, DecoysLieWhereAsked) {
     EXPECT_EQ(walk::recordAt(m.data, m.decoyOffsets[2])->name, "between2");
 }
 
-TEST(ComposeMap, SameSeedSameBytes) {
+TEST(ComposeMap, SameSeedSameBytes)
+{
     for (const Scenario& sc : scenarios()) {
         EXPECT_EQ(composeMap(5, sc.entries, sc.size).data, composeMap(5, sc.entries, sc.size).data) << sc.name;
     }
@@ -182,7 +194,8 @@ TEST(ComposeMap, SameSeedSameBytes) {
     EXPECT_NE(composeMap(5, sc.entries, sc.size).data, composeMap(6, sc.entries, sc.size).data);
 }
 
-TEST(ComposeMap, ImpossiblePlacementsAreRefused) {
+TEST(ComposeMap, ImpossiblePlacementsAreRefused)
+{
     std::vector<MapEntry> backwards = {human("hero", 1), human("pers_lisa", 2)};
     backwards[0].locatorAt = 5000;
     backwards[1].locatorAt = 4000;
@@ -193,12 +206,15 @@ TEST(ComposeMap, ImpossiblePlacementsAreRefused) {
     EXPECT_THROW(composeMap(1, cutFirst, 16 << 10), std::invalid_argument);
 }
 
-TEST(Filler, LooksLikeObjectDataButHidesReservedIdentifiers) {
+TEST(Filler, LooksLikeObjectDataButHidesReservedIdentifiers)
+{
     std::vector<std::string> objectIds;
-    for (int i = 1; i <= 999; ++i) objectIds.push_back("obj_" + std::to_string(i));
+    for (int i = 1; i <= 999; ++i)
+        objectIds.push_back("obj_" + std::to_string(i));
     std::vector<std::string> reserved = objectIds;
     reserved.push_back("idle");  // also a word the filler writes as a text
-    for (const Human& h : knownHumans()) reserved.push_back(h.id);
+    for (const Human& h : knownHumans())
+        reserved.push_back(h.id);
     std::set<std::string> objects(objectIds.begin(), objectIds.end());
 
     size_t unreservedHits = 0;
@@ -208,7 +224,8 @@ TEST(Filler, LooksLikeObjectDataButHidesReservedIdentifiers) {
         const Bytes guarded = fillerBytes(seed, 64 << 10, reserved);
         EXPECT_EQ(free.size(), 64u << 10);
         EXPECT_EQ(guarded.size(), 64u << 10);
-        for (const std::string& name : objectEntryNames(free)) unreservedHits += objects.count(name);
+        for (const std::string& name : objectEntryNames(free))
+            unreservedHits += objects.count(name);
         EXPECT_FALSE(objectEntryNames(guarded).empty()) << "object entries of other names remain";
         for (const std::string& name : objectEntryNames(guarded)) {
             EXPECT_EQ(objects.count(name), 0u) << name;

@@ -16,30 +16,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int64_t mtimeOf(const std::string& path) {
+int64_t mtimeOf(const std::string& path)
+{
     struct stat st {};
-    if (stat(path.c_str(), &st) != 0) return -1;
+    if (stat(path.c_str(), &st) != 0)
+        return -1;
     return st.st_mtim.tv_sec;
 }
 
 // Files of a folder, newest first, as a load dialog would list them.
-std::vector<std::string> newestFirst(const std::string& dir) {
+std::vector<std::string> newestFirst(const std::string& dir)
+{
     std::vector<std::pair<int64_t, std::string>> files;
-    for (const auto& e : fs::directory_iterator(dir)) files.emplace_back(mtimeOf(e.path().string()), e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir))
+        files.emplace_back(mtimeOf(e.path().string()), e.path().filename().string());
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<std::string> names;
-    for (const auto& f : files) names.push_back(f.second);
+    for (const auto& f : files)
+        names.push_back(f.second);
     return names;
 }
 
-int run(const std::string& args) {
+int run(const std::string& args)
+{
     int status = std::system((std::string(VESK_SAMPLE_GEN) + " " + args + " >/dev/null 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
 
-TEST(DemoFolder, FilesAreListedNewestFirstInThePlannedOrder) {
+TEST(DemoFolder, FilesAreListedNewestFirstInThePlannedOrder)
+{
     support::TempDir tmp;
     const std::string dir = tmp.path() + "/demo";
     ASSERT_TRUE(writeDemoFolder(dir, 1));
@@ -51,10 +58,11 @@ TEST(DemoFolder, FilesAreListedNewestFirstInThePlannedOrder) {
         SCOPED_TRACE(folder);
         std::vector<std::string> expected;
         for (const DemoFile& f : plan)
-            if (f.folder == folder) expected.push_back(f.fileName);
+            if (f.folder == folder)
+                expected.push_back(f.fileName);
         EXPECT_EQ(newestFirst(dir + "/" + folder), expected);
-        EXPECT_FALSE(std::is_sorted(expected.begin(), expected.end()) ||
-                     std::is_sorted(expected.rbegin(), expected.rend()))
+        EXPECT_FALSE(std::is_sorted(expected.begin(), expected.end())
+                     || std::is_sorted(expected.rbegin(), expected.rend()))
             << "name order differs from time order";
     }
     for (const DemoFile& f : plan) {
@@ -73,19 +81,20 @@ TEST(DemoFolder, FilesAreListedNewestFirstInThePlannedOrder) {
         EXPECT_TRUE(titles.insert(f.title).second) << "titles differ";
         const uint16_t* t = r.layout.savedAt;
         const int64_t key = ((((int64_t{t[0]} * 13 + t[1]) * 32 + t[3]) * 24 + t[4]) * 60 + t[5]) * 60 + t[6];
-        EXPECT_TRUE(times.insert(key).second)
-            << "save times differ";
+        EXPECT_TRUE(times.insert(key).second) << "save times differ";
         EXPECT_TRUE(support::shippedIni().get("locations", locationKey(f.mapName))) << f.mapName;
     }
     EXPECT_EQ(std::count_if(plan.begin(), plan.end(), [](const DemoFile& f) { return f.folder == "Save"; }), 5);
 }
 
-TEST(DemoFolder, WritingAgainGivesTheSameFiles) {
+TEST(DemoFolder, WritingAgainGivesTheSameFiles)
+{
     support::TempDir tmp;
     const std::string dir = tmp.path() + "/demo";
     ASSERT_TRUE(writeDemoFolder(dir, 3));
     std::vector<walk::Bytes> first;
-    for (const DemoFile& f : demoFolderPlan()) first.push_back(support::readFile(dir + "/" + f.folder + "/" + f.fileName));
+    for (const DemoFile& f : demoFolderPlan())
+        first.push_back(support::readFile(dir + "/" + f.folder + "/" + f.fileName));
     // Touch one file; writing again restores its bytes and time.
     const DemoFile f0 = demoFolderPlan()[1];
     ASSERT_TRUE(writeFile(dir + "/" + f0.folder + "/" + f0.fileName, {1, 2, 3}));
@@ -98,7 +107,8 @@ TEST(DemoFolder, WritingAgainGivesTheSameFiles) {
     }
 }
 
-TEST(DemoFolder, UnwritableFolderIsReported) {
+TEST(DemoFolder, UnwritableFolderIsReported)
+{
     support::TempDir tmp;
     const std::string blocker = tmp.path() + "/file";
     ASSERT_TRUE(writeFile(blocker, {0}));
@@ -107,7 +117,8 @@ TEST(DemoFolder, UnwritableFolderIsReported) {
 
 // The generator's tables and the shipped settings file must agree: the demo
 // saves only load if the names in the records are those of section "humans".
-TEST(SettingsFile, AgreesWithTheGeneratorsTables) {
+TEST(SettingsFile, AgreesWithTheGeneratorsTables)
+{
     const walk::Ini& ini = support::shippedIni();
     EXPECT_TRUE(ini.repeatedKeys.empty()) << "a repeated key hides the later value: " << ini.repeatedKeys.front();
     ASSERT_TRUE(ini.sections.count("HUMANS"));
@@ -120,14 +131,13 @@ TEST(SettingsFile, AgreesWithTheGeneratorsTables) {
     }
 
     for (const LocationToken& t : locationTokens()) {
-
         EXPECT_EQ(ini.get("locations", t.token), cp1251(t.label)) << t.token;
-
     }
     for (const City& c : cities()) {
         EXPECT_EQ(ini.get("locations", c.key), cp1251(c.name)) << c.key;
         std::string tokens;
-        for (const std::string& t : cityTokens(c.key)) tokens += (tokens.empty() ? "" : ",") + t;
+        for (const std::string& t : cityTokens(c.key))
+            tokens += (tokens.empty() ? "" : ",") + t;
         EXPECT_EQ(ini.get("cities", c.key), tokens) << c.key;
     }
     EXPECT_EQ(ini.sections.at("CITIES").size(), 7u);
@@ -139,7 +149,8 @@ TEST(SettingsFile, AgreesWithTheGeneratorsTables) {
     EXPECT_TRUE(ini.get("locations", cp1251("ФОРПОСТ")));
 }
 
-TEST(SettingsFile, LocationTableHas34TokensInSevenCities) {
+TEST(SettingsFile, LocationTableHas34TokensInSevenCities)
+{
     EXPECT_EQ(locationTokens().size(), 34u);
     size_t listed = 0;
     for (const auto& [city, tokens] : support::shippedIni().sections.at("CITIES"))
@@ -147,26 +158,33 @@ TEST(SettingsFile, LocationTableHas34TokensInSevenCities) {
     EXPECT_EQ(listed, 34u);
 }
 
-TEST(SettingsFile, IsWindows1251WithCrlf) {
+TEST(SettingsFile, IsWindows1251WithCrlf)
+{
     const std::string text = support::readTextFile(VESK_SETTINGS_FILE);
     EXPECT_NE(text.find(cp1251("Артём")), std::string::npos);
     EXPECT_EQ(text.find("\xD0\x90"), std::string::npos) << "no UTF-8";
     EXPECT_NE(text.find("\r\n"), std::string::npos);
 }
 
-TEST(LocationKey, FromMapNames) {
+TEST(LocationKey, FromMapNames)
+{
     struct Case {
         const char* map;
         const char* key;
-    } cases[] = {{"lev_aryaneast.lvl", "aryaneast"}, {"__a_b.c", "b"},     {"_lev_dump.lvl", "dump"},
-                 {"lev_can_vill.lvl", "can_vill"},    {"nounderscore.lvl", ""}, {"lev_dir.x\\name", "dir.x\\name"},
+    } cases[] = {{"lev_aryaneast.lvl", "aryaneast"},
+                 {"__a_b.c", "b"},
+                 {"_lev_dump.lvl", "dump"},
+                 {"lev_can_vill.lvl", "can_vill"},
+                 {"nounderscore.lvl", ""},
+                 {"lev_dir.x\\name", "dir.x\\name"},
                  {"lev_noext", "noext"}};
     for (const Case& c : cases) {
         EXPECT_EQ(locationKey(c.map), c.key) << c.map;
     }
 }
 
-TEST(Program, WritesWhatTheLibraryMakes) {
+TEST(Program, WritesWhatTheLibraryMakes)
+{
     support::TempDir tmp;
     const std::string file = tmp.path() + "/x.sav";
     ASSERT_EQ(run("save " + file + " --seed 9"), 0);
@@ -179,19 +197,22 @@ TEST(Program, WritesWhatTheLibraryMakes) {
     EXPECT_TRUE(fs::exists(tmp.path() + "/demo/Save/save_01.sav"));
 }
 
-TEST(Program, BadUsageExitsWith2) {
+TEST(Program, BadUsageExitsWith2)
+{
     support::TempDir tmp;
     const std::string f = tmp.path() + "/x.sav";
-    for (const std::string& args : std::vector<std::string>{"", "bogus", "save", "save " + f + " extra",
-                                    "save " + f + " --seed", "save " + f + " --seed abc", "broken no-such " + f,
-                                    "broken", "large " + f, "large " + f + " --map-mib 1 --humans 9 --vars 1 --blocks 0",
-                                    "demo " + f + " --map-mib 3", "save --list"}) {
+    for (const std::string& args :
+         std::vector<std::string>{"", "bogus", "save", "save " + f + " extra", "save " + f + " --seed",
+                                  "save " + f + " --seed abc", "broken no-such " + f, "broken", "large " + f,
+                                  "large " + f + " --map-mib 1 --humans 9 --vars 1 --blocks 0",
+                                  "demo " + f + " --map-mib 3", "save --list"}) {
         EXPECT_EQ(run(args), 2) << args;
     }
     EXPECT_FALSE(fs::exists(f));
 }
 
-TEST(Program, ListsEveryBrokenKind) {
+TEST(Program, ListsEveryBrokenKind)
+{
     support::TempDir tmp;
     const std::string out = tmp.path() + "/list.txt";
     ASSERT_EQ(std::system((std::string(VESK_SAMPLE_GEN) + " broken --list > " + out).c_str()), 0);

@@ -9,12 +9,14 @@ using namespace samplegen;
 
 namespace {
 
-uint32_t u32At(const Bytes& b, size_t at) {
+uint32_t u32At(const Bytes& b, size_t at)
+{
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
 // Every field holds a value of its own, so that two swapped or shifted fields show.
-Character distinctCharacter(const std::string& name) {
+Character distinctCharacter(const std::string& name)
+{
     Character c;
     c.name = name;
     c.markerFlag = 0;
@@ -24,7 +26,8 @@ Character distinctCharacter(const std::string& name) {
     c.opaque1 = next();
     c.money = static_cast<int32_t>(next());
     c.opaque2 = next();
-    for (int32_t& a : c.attributes) a = static_cast<int32_t>(next());
+    for (int32_t& a : c.attributes)
+        a = static_cast<int32_t>(next());
     c.opaque3 = next();
     c.opaque4 = next();
     c.level = static_cast<int32_t>(next());
@@ -39,17 +42,23 @@ Character distinctCharacter(const std::string& name) {
     c.moneyCopy = -static_cast<int32_t>(next());
     c.opaque9 = next();
     c.opaque10 = next();
-    for (int32_t& s : c.skills) s = static_cast<int32_t>(next());
-    for (uint32_t& o : c.opaqueTable) o = next();
-    for (size_t i = 0; i < 10; ++i) c.skillMarks[i] = static_cast<uint8_t>(0x10 + i);
-    for (size_t i = 0; i < 10; ++i) c.traits[i] = static_cast<uint8_t>(0x30 + i);
-    for (size_t i = 0; i < 39; ++i) c.abilities[i] = static_cast<uint8_t>(0x50 + i);
+    for (int32_t& s : c.skills)
+        s = static_cast<int32_t>(next());
+    for (uint32_t& o : c.opaqueTable)
+        o = next();
+    for (size_t i = 0; i < 10; ++i)
+        c.skillMarks[i] = static_cast<uint8_t>(0x10 + i);
+    for (size_t i = 0; i < 10; ++i)
+        c.traits[i] = static_cast<uint8_t>(0x30 + i);
+    for (size_t i = 0; i < 39; ++i)
+        c.abilities[i] = static_cast<uint8_t>(0x50 + i);
     return c;
 }
 
 }  // namespace
 
-TEST(CharacterRecord, EveryFieldLiesAtItsDocumentedOffset) {
+TEST(CharacterRecord, EveryFieldLiesAtItsDocumentedOffset)
+{
     for (const std::string& name : {std::string(), cp1251("Лиса"), std::string(63, 'n')}) {
         SCOPED_TRACE("name length " + std::to_string(name.size()));
         const Character c = distinctCharacter(name);
@@ -105,7 +114,8 @@ TEST(CharacterRecord, EveryFieldLiesAtItsDocumentedOffset) {
     }
 }
 
-TEST(CharacterRecord, MarkerFlagAndMarkerAreWrittenAsGiven) {
+TEST(CharacterRecord, MarkerFlagAndMarkerAreWrittenAsGiven)
+{
     Character c = distinctCharacter("x");
     c.markerFlag = 1;
     Bytes b = encodeCharacter(c);
@@ -113,7 +123,8 @@ TEST(CharacterRecord, MarkerFlagAndMarkerAreWrittenAsGiven) {
     EXPECT_TRUE(walk::occurrences(b, characterMarker()).empty()) << "a record with flag 01 is no marker occurrence";
 }
 
-TEST(CharacterRecord, RandomCharacterIsPlausibleAndRepeatable) {
+TEST(CharacterRecord, RandomCharacterIsPlausibleAndRepeatable)
+{
     for (uint64_t seed : {1u, 2u, 77u}) {
         Character a = randomCharacter(cp1251("Борис"), seed);
         EXPECT_EQ(a, randomCharacter(cp1251("Борис"), seed));
@@ -130,13 +141,15 @@ TEST(CharacterRecord, RandomCharacterIsPlausibleAndRepeatable) {
     EXPECT_NE(randomCharacter("a", 1), randomCharacter("a", 2));
 }
 
-TEST(VariableList, DocumentedOneVariableListIs24Bytes) {
+TEST(VariableList, DocumentedOneVariableListIs24Bytes)
+{
     const Bytes expected = {0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0x00, 0x00, 0x00,
                             0x01, 0x00, 0x00, 0x00, 0x35, 0x00, 0x01, 0x00, 0x00, 0x00, 0x61, 0x00};
     EXPECT_EQ(encodeVarList({numberVariable("a", 5)}), expected);
 }
 
-TEST(VariableList, CountsAndOrderAreWrittenAsGiven) {
+TEST(VariableList, CountsAndOrderAreWrittenAsGiven)
+{
     const std::vector<Variable> vars = {numberVariable("b", 1), numberVariable("a", 2), numberVariable("b", 3)};
     struct Case {
         std::optional<int32_t> count;
@@ -160,7 +173,8 @@ TEST(VariableList, CountsAndOrderAreWrittenAsGiven) {
     }
 }
 
-TEST(VariableList, StringVariableValueFollowsItsText) {
+TEST(VariableList, StringVariableValueFollowsItsText)
+{
     struct Case {
         const char* text;
         int32_t value;
@@ -174,17 +188,19 @@ TEST(VariableList, StringVariableValueFollowsItsText) {
     EXPECT_EQ(numberVariable("n", -17).text, "-17");
 }
 
-TEST(Locator, BytesOfAHumansObjectEntry) {
-    EXPECT_EQ(humanLocator("hero"),
-              (Bytes{1, 4, 0, 0, 0, 'h', 'e', 'r', 'o', 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+TEST(Locator, BytesOfAHumansObjectEntry)
+{
+    EXPECT_EQ(humanLocator("hero"), (Bytes{1, 4, 0, 0, 0, 'h', 'e', 'r', 'o', 0, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(humanLocator("pers_lisa").size(), 14u + 9u);
     EXPECT_EQ(characterMarker(), (Bytes{7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0}));
 }
 
-TEST(Zlib, StreamsHaveTheGamesHeaderAndInflateBack) {
+TEST(Zlib, StreamsHaveTheGamesHeaderAndInflateBack)
+{
     const Bytes filler = fillerBytes(5, 300000);
     Bytes big(3 << 20);
-    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>((i * 7) ^ (i >> 9));
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<uint8_t>((i * 7) ^ (i >> 9));
     for (const Bytes* data : std::vector<const Bytes*>{&filler, &big}) {
         Bytes z = zlibCompress(*data);
         ASSERT_GE(z.size(), 2u);
@@ -201,7 +217,8 @@ TEST(Zlib, StreamsHaveTheGamesHeaderAndInflateBack) {
     EXPECT_TRUE(complete);
 }
 
-TEST(Zlib, DecompressStopsAtStreamEndAndRefusesCutStreams) {
+TEST(Zlib, DecompressStopsAtStreamEndAndRefusesCutStreams)
+{
     const Bytes data = fillerBytes(9, 50000);
     Bytes z = zlibCompress(data);
     const size_t streamSize = z.size();
@@ -213,7 +230,8 @@ TEST(Zlib, DecompressStopsAtStreamEndAndRefusesCutStreams) {
     EXPECT_THROW(zlibDecompress(z), std::runtime_error);
 }
 
-TEST(Text, Cp1251ConversionAndCaseSwap) {
+TEST(Text, Cp1251ConversionAndCaseSwap)
+{
     EXPECT_EQ(cp1251("Ёж ёж Яя abc"), std::string("\xA8\xE6 \xB8\xE6 \xDF\xFF abc"));
     EXPECT_EQ(toUtf8(cp1251("Тяжёлое оружие")), "Тяжёлое оружие");
     EXPECT_EQ(swapCase(cp1251("Артём lev_X")), cp1251("аРТЁМ LEV_x"));

@@ -16,25 +16,31 @@ using namespace samplegen;
 
 namespace {
 
-bool byteLess(const std::string& a, const std::string& b) {
+bool byteLess(const std::string& a, const std::string& b)
+{
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     });
 }
 
-bool sortedUniqueNames(const std::vector<walk::Var>& vars) {
+bool sortedUniqueNames(const std::vector<walk::Var>& vars)
+{
     for (size_t i = 1; i < vars.size(); ++i)
-        if (!byteLess(vars[i - 1].name, vars[i].name)) return false;
+        if (!byteLess(vars[i - 1].name, vars[i].name))
+            return false;
     return true;
 }
 
-size_t currentBlockIndex(const walk::Layout& l) {
+size_t currentBlockIndex(const walk::Layout& l)
+{
     for (size_t i = 0; i < l.blocks.size(); ++i)
-        if (walk::fold(l.blocks[i].name) == walk::fold(l.mapName)) return i;
+        if (walk::fold(l.blocks[i].name) == walk::fold(l.mapName))
+            return i;
     return kNone;
 }
 
-void expectVarsEqual(const std::vector<walk::Var>& read, const std::vector<Variable>& written) {
+void expectVarsEqual(const std::vector<walk::Var>& read, const std::vector<Variable>& written)
+{
     ASSERT_EQ(read.size(), written.size());
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].name, written[i].name);
@@ -44,7 +50,8 @@ void expectVarsEqual(const std::vector<walk::Var>& read, const std::vector<Varia
     }
 }
 
-void expectCharactersAsExpected(const walk::Loaded& r, const Save& s) {
+void expectCharactersAsExpected(const walk::Loaded& r, const Save& s)
+{
     ASSERT_EQ(r.characters.size(), s.expectedCharacters.size());
     EXPECT_EQ(r.characterOffsets, s.expectedCharacterOffsets);
     for (size_t i = 0; i < r.characters.size(); ++i) {
@@ -62,7 +69,8 @@ void expectCharactersAsExpected(const walk::Loaded& r, const Save& s) {
 
 // The walk of the test's own reader must find every part where the generator
 // says it put it, and every zlib stream must inflate to the data it was given.
-TEST(EncodedSave, WalksBackIntoItsParts) {
+TEST(EncodedSave, WalksBackIntoItsParts)
+{
     struct Case {
         const char* name;
         Save save;
@@ -74,7 +82,13 @@ TEST(EncodedSave, WalksBackIntoItsParts) {
         {"flag bytes", brokenSave(Broken::FlagBytesSet, 4)},
         {"no end tag", brokenSave(Broken::NoEndTag, 5)},
         {"trailing bytes", brokenSave(Broken::TrailingBytes, 6)},
-        {"one block", demoSave(7, [] { DemoOptions o; o.mapBlocks = 1; return o; }())},
+        {"one block",
+         demoSave(7,
+                  [] {
+                      DemoOptions o;
+                      o.mapBlocks = 1;
+                      return o;
+                  }())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +121,8 @@ TEST(EncodedSave, WalksBackIntoItsParts) {
         expectVarsEqual(r.localVars, s.localVars);
         expectVarsEqual(r.globalVars, s.globalVars);
         EXPECT_EQ(r.worldRestOffset, e.worldRestOffset);
-        EXPECT_TRUE(std::equal(s.worldRest.begin(), s.worldRest.end(), world.begin() + static_cast<long>(e.worldRestOffset)));
+        EXPECT_TRUE(
+            std::equal(s.worldRest.begin(), s.worldRest.end(), world.begin() + static_cast<long>(e.worldRestOffset)));
         EXPECT_EQ(world.size(), e.worldRestOffset + s.worldRest.size());
 
         ASSERT_EQ(l.blocks.size(), s.maps.size());
@@ -137,18 +152,21 @@ TEST(EncodedSave, WalksBackIntoItsParts) {
     }
 }
 
-TEST(EncodedSave, SameSeedSameBytes) {
+TEST(EncodedSave, SameSeedSameBytes)
+{
     EXPECT_EQ(encode(demoSave(11)).bytes, encode(demoSave(11)).bytes);
     EXPECT_NE(encode(demoSave(11)).bytes, encode(demoSave(12)).bytes);
     for (const BrokenInfo& k : brokenKinds())
         EXPECT_EQ(encode(brokenSave(k.kind, 8)).bytes, encode(brokenSave(k.kind, 8)).bytes) << k.name;
 }
 
-TEST(DemoSave, LoadsWithItsWholePartyFromTheShippedSettings) {
+TEST(DemoSave, LoadsWithItsWholePartyFromTheShippedSettings)
+{
     const auto humans = support::shippedHumans();
     const walk::Ini& ini = support::shippedIni();
     std::set<std::string> cityKeys;
-    for (const auto& [key, tokens] : ini.sections.at("CITIES")) cityKeys.insert(key);
+    for (const auto& [key, tokens] : ini.sections.at("CITIES"))
+        cityKeys.insert(key);
 
     for (uint64_t seed = 1; seed <= 12; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -174,8 +192,8 @@ TEST(DemoSave, LoadsWithItsWholePartyFromTheShippedSettings) {
         for (const walk::Var& v : r.globalVars) {
             names.insert(v.name);
             const std::string prefix = "global_disabled_";
-            if (v.name.rfind(prefix, 0) != 0 || v.name == "global_disabled_global_map" ||
-                v.name == "global_disabled_map_movement")
+            if (v.name.rfind(prefix, 0) != 0 || v.name == "global_disabled_global_map"
+                || v.name == "global_disabled_map_movement")
                 continue;
             // global_disabled_<CITY>_<token>, with the token listed for that city
             std::string rest = v.name.substr(prefix.size());
@@ -201,20 +219,22 @@ TEST(DemoSave, LoadsWithItsWholePartyFromTheShippedSettings) {
     }
 }
 
-TEST(DemoSave, ForeignBlocksHoldOtherRecordsOfTheParty) {
+TEST(DemoSave, ForeignBlocksHoldOtherRecordsOfTheParty)
+{
     // A reader that decodes the wrong block would find the party with other values.
     bool found = false;
     for (uint64_t seed = 1; seed <= 6 && !found; ++seed) {
         const Save s = demoSave(seed);
         for (const MapBlock& m : s.maps)
-            if (m.name != s.mapName &&
-                !walk::occurrences(m.data, {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0}).empty())
+            if (m.name != s.mapName
+                && !walk::occurrences(m.data, {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0}).empty())
                 found = true;
     }
     EXPECT_TRUE(found);
 }
 
-TEST(LargeSave, HasTheRequestedSizes) {
+TEST(LargeSave, HasTheRequestedSizes)
+{
     const Save s = largeSave(3, 2, 6, 3000, 5);
     const walk::Loaded r = walk::load(encode(s).bytes, support::shippedHumans());
     ASSERT_EQ(r.outcome, walk::Outcome::Loaded) << walk::toString(r.outcome);
@@ -224,7 +244,8 @@ TEST(LargeSave, HasTheRequestedSizes) {
     EXPECT_EQ(r.localVars.size() + r.globalVars.size(), 3000u);
     EXPECT_FALSE(sortedUniqueNames(r.globalVars)) << "stored unsorted";
     size_t flags = 0;
-    for (const walk::Var& v : r.globalVars) flags += v.name.rfind("global_disabled_", 0) == 0;
+    for (const walk::Var& v : r.globalVars)
+        flags += v.name.rfind("global_disabled_", 0) == 0;
     EXPECT_EQ(flags, 34u + 2u) << "every location and both restrictions";
     EXPECT_EQ(r.layout.blocks.size(), 6u);
 
@@ -250,7 +271,8 @@ TEST(LargeSave, HasTheRequestedSizes) {
     EXPECT_THROW(largeSave(1, 1, 7, 10, 1), std::invalid_argument);
 }
 
-TEST(BrokenSave, KindsAreListedOnceByName) {
+TEST(BrokenSave, KindsAreListedOnceByName)
+{
     std::set<std::string> names;
     for (const BrokenInfo& k : brokenKinds()) {
         EXPECT_TRUE(names.insert(k.name).second) << k.name;
@@ -263,17 +285,18 @@ TEST(BrokenSave, KindsAreListedOnceByName) {
 
 // Each refused kind must fail at its own step; a kind that fails earlier or for
 // another reason would not test what its name says.
-TEST(BrokenSave, EachKindFailsOrLoadsForTheIntendedReason) {
+TEST(BrokenSave, EachKindFailsOrLoadsForTheIntendedReason)
+{
     using O = walk::Outcome;
     const std::map<Broken, O> refusedAt = {
-        {Broken::BadSignature, O::NotASave},       {Broken::Title64, O::HeaderBad},
-        {Broken::MapName64, O::HeaderBad},         {Broken::HumanId64, O::HeaderBad},
-        {Broken::HeaderCut, O::HeaderBad},         {Broken::NoWorldLength, O::NoWorldLength},
-        {Broken::VarListCut, O::VarListBad},       {Broken::VarName64, O::VarListBad},
-        {Broken::UnknownHuman, O::UnknownHuman},   {Broken::LocatorMissing, O::LocatorMissing},
-        {Broken::RecordCutOff, O::NoCharacter},    {Broken::NoCharacters, O::NoCharacter},
+        {Broken::BadSignature, O::NotASave},         {Broken::Title64, O::HeaderBad},
+        {Broken::MapName64, O::HeaderBad},           {Broken::HumanId64, O::HeaderBad},
+        {Broken::HeaderCut, O::HeaderBad},           {Broken::NoWorldLength, O::NoWorldLength},
+        {Broken::VarListCut, O::VarListBad},         {Broken::VarName64, O::VarListBad},
+        {Broken::UnknownHuman, O::UnknownHuman},     {Broken::LocatorMissing, O::LocatorMissing},
+        {Broken::RecordCutOff, O::NoCharacter},      {Broken::NoCharacters, O::NoCharacter},
         {Broken::NoCurrentMapBlock, O::NoCharacter}, {Broken::NoMapBlocks, O::NoCharacter},
-        {Broken::NulInVarName, O::VarListBad},     {Broken::NulInVarText, O::VarListBad},
+        {Broken::NulInVarName, O::VarListBad},       {Broken::NulInVarText, O::VarListBad},
         {Broken::NulInTitle, O::HeaderBad},
     };
     const auto humans = support::shippedHumans();
@@ -298,7 +321,8 @@ TEST(BrokenSave, EachKindFailsOrLoadsForTheIntendedReason) {
 }
 
 // The oddity each kind is named after is really in the file.
-TEST(BrokenSave, TheNamedOddityIsInTheFile) {
+TEST(BrokenSave, TheNamedOddityIsInTheFile)
+{
     const Bytes marker = characterMarker();
     struct Ctx {
         const Save& s;
@@ -358,8 +382,7 @@ TEST(BrokenSave, TheNamedOddityIsInTheFile) {
              EXPECT_TRUE(std::any_of(b.name.begin(), b.name.end(),
                                      [](char ch) { return static_cast<unsigned char>(ch) >= 0xC0; }));
          }},
-        {Broken::DecoyRecords,
-         [&](const Ctx& c) { EXPECT_GE(walk::occurrences(c.r.currentMap, marker).size(), 6u); }},
+        {Broken::DecoyRecords, [&](const Ctx& c) { EXPECT_GE(walk::occurrences(c.r.currentMap, marker).size(), 6u); }},
         {Broken::WindowStraddle,
          [](const Ctx& c) {
              EXPECT_EQ(c.r.characterOffsets[1], 131072u - 5);

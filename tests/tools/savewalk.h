@@ -46,7 +46,7 @@ Bytes inflateFrom(const Bytes& b, size_t from, bool* complete = nullptr, size_t*
 std::string fold(const std::string& s);
 
 struct Block {
-    size_t start = 0;   // offset of the tag
+    size_t start = 0;  // offset of the tag
     std::string name;
     uint8_t nameFlag = 0;
     size_t dataStart = 0;

@@ -72,7 +72,7 @@ struct Sheet {
     QStringList messages;
     std::unique_ptr<CCharacterSheet> view;
 };
-} // namespace
+}  // namespace
 
 class CharacterSheetTest : public QObject {
     Q_OBJECT

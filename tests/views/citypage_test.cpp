@@ -33,7 +33,7 @@ QString textOf(const dVar* var)
 {
     return var ? QString(var->valueText.c_str()) : QString("<absent>");
 }
-} // namespace
+}  // namespace
 
 class CityPageTest : public QObject {
     Q_OBJECT
@@ -56,13 +56,20 @@ void CityPageTest::tokensWithoutButtonAreSkipped_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("tokens");
     QTest::addColumn<QStringList>("shown");
-    QTest::newRow("run of commas") << "SHIPCAVE" << ",,consgrou,,maze," << QStringList{"consgrou", "maze"};
-    QTest::newRow("leading blank") << "SHIPCAVE" << "consgrou, maze" << QStringList{"consgrou"};
-    QTest::newRow("unknown and wrong case") << "SHIPCAVE" << "tunnel,MAZE,maze" << QStringList{"maze"};
-    QTest::newRow("token of another form") << "SHIPCAVE" << "whharbor,maze,gprs" << QStringList{"maze"};
-    QTest::newRow("listed twice") << "ISLELAB" << "isle,gprs,isle" << QStringList{"isle", "gprs"};
-    QTest::newRow("key in other case") << "shipcave" << "maze" << QStringList{"maze"};
-    QTest::newRow("nothing known") << "CANNIBALS" << "" << QStringList{};
+    QTest::newRow("run of commas") << "SHIPCAVE"
+                                   << ",,consgrou,,maze," << QStringList{"consgrou", "maze"};
+    QTest::newRow("leading blank") << "SHIPCAVE"
+                                   << "consgrou, maze" << QStringList{"consgrou"};
+    QTest::newRow("unknown and wrong case") << "SHIPCAVE"
+                                            << "tunnel,MAZE,maze" << QStringList{"maze"};
+    QTest::newRow("token of another form") << "SHIPCAVE"
+                                           << "whharbor,maze,gprs" << QStringList{"maze"};
+    QTest::newRow("listed twice") << "ISLELAB"
+                                  << "isle,gprs,isle" << QStringList{"isle", "gprs"};
+    QTest::newRow("key in other case") << "shipcave"
+                                       << "maze" << QStringList{"maze"};
+    QTest::newRow("nothing known") << "CANNIBALS"
+                                   << "" << QStringList{};
 }
 
 void CityPageTest::tokensWithoutButtonAreSkipped()

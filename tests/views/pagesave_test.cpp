@@ -31,8 +31,7 @@ bool samePers(const dPers& a, const dPers& b)
 {
     return a.name == b.name && a.money == b.money && a.level == b.level && a.experience == b.experience
         && a.nextLevelExperience == b.nextLevelExperience && a.skillPoints == b.skillPoints
-        && a.abilityPoints == b.abilityPoints
-        && std::memcmp(a.attributes, b.attributes, sizeof a.attributes) == 0
+        && a.abilityPoints == b.abilityPoints && std::memcmp(a.attributes, b.attributes, sizeof a.attributes) == 0
         && std::memcmp(a.skills, b.skills, sizeof a.skills) == 0
         && std::memcmp(a.skillMarks, b.skillMarks, sizeof a.skillMarks) == 0
         && std::memcmp(a.traits, b.traits, sizeof a.traits) == 0
@@ -47,7 +46,7 @@ std::map<std::string, std::string> variables(const dVarList& list)
         all[list.at(i)->name.c_str()] = list.at(i)->valueText.c_str();
     return all;
 }
-} // namespace
+}  // namespace
 
 // The pages of one save, as the main window builds them.
 struct Pages {

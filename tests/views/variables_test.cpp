@@ -61,7 +61,6 @@ struct FakeUi : CVariablesUi {
     QStringList offered;
 };
 
-
 // The generator takes Windows-1251 text; the tests write UTF-8.
 std::string game(const char* utf8)
 {
@@ -168,7 +167,7 @@ struct PageFixture {
 const QString kNumber = QStringLiteral("Число");
 const QString kString = QStringLiteral("Строка");
 
-} // namespace
+}  // namespace
 
 class VariablesPageTest : public QObject {
     Q_OBJECT
@@ -296,10 +295,14 @@ void VariablesPageTest::rename_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("modified");
-    QTest::newRow("added spaces change nothing") << " abc " << "abc" << 0;
-    QTest::newRow("other case is another name") << "ABC" << "ABC" << 1;
-    QTest::newRow("blank name") << "   " << "" << 1;
-    QTest::newRow("cyrillic, trimmed") << " имя\t" << "имя" << 1;
+    QTest::newRow("added spaces change nothing") << " abc "
+                                                 << "abc" << 0;
+    QTest::newRow("other case is another name") << "ABC"
+                                                << "ABC" << 1;
+    QTest::newRow("blank name") << "   "
+                                << "" << 1;
+    QTest::newRow("cyrillic, trimmed") << " имя\t"
+                                       << "имя" << 1;
 }
 
 void VariablesPageTest::rename()
@@ -350,12 +353,18 @@ void VariablesPageTest::numberValue_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("beeps");
     QTest::addColumn<QString>("why");
-    QTest::newRow("leading integer") << "  42abc" << "42" << 0 << QString();
-    QTest::newRow("letters") << "abc" << "7" << 1 << "Значение «abc» не число";
-    QTest::newRow("nothing") << "" << "7" << 1 << "не число";
-    QTest::newRow("only spaces") << "   " << "7" << 1 << "не число";
-    QTest::newRow("beyond 32 bits") << "99999999999" << "7" << 1 << "не помещается";
-    QTest::newRow("negative") << "-3" << "-3" << 0 << QString();
+    QTest::newRow("leading integer") << "  42abc"
+                                     << "42" << 0 << QString();
+    QTest::newRow("letters") << "abc"
+                             << "7" << 1 << "Значение «abc» не число";
+    QTest::newRow("nothing") << ""
+                             << "7" << 1 << "не число";
+    QTest::newRow("only spaces") << "   "
+                                 << "7" << 1 << "не число";
+    QTest::newRow("beyond 32 bits") << "99999999999"
+                                    << "7" << 1 << "не помещается";
+    QTest::newRow("negative") << "-3"
+                              << "-3" << 0 << QString();
 }
 
 void VariablesPageTest::numberValue()
@@ -473,8 +482,8 @@ void VariablesPageTest::findFromAfterTheSelection()
 
 void VariablesPageTest::findWildcardsAndCase()
 {
-    PageFixture f({number("x_abc", 1), number("x_aXc", 2), number("x_ABC", 3), number("x_adc_no", 0),
-                   number("Ёлка", 4)});
+    PageFixture f(
+        {number("x_abc", 1), number("x_aXc", 2), number("x_ABC", 3), number("x_adc_no", 0), number("Ёлка", 4)});
     // Rows in list order: x_ABC, x_aXc, x_abc, x_adc_no, Ёлка (byte order).
     QStringList found;
     for (int i = 0; i < 4; ++i) {
@@ -585,7 +594,7 @@ void VariablesPageTest::lastColumnStretches()
     PageFixture f({number("n", 7)});
     auto fills = [&] {
         return f.ctrl->GetColumnWidth(0) + f.ctrl->GetColumnWidth(1) + f.ctrl->GetColumnWidth(2)
-               == f.ctrl->viewport()->width();
+            == f.ctrl->viewport()->width();
     };
     QTRY_VERIFY(fills());
     f.page->resize(1300, 400);
@@ -620,7 +629,7 @@ void VariablesPageTest::rowsFollowEditsMadeElsewhere()
 void VariablesPageTest::everyEditUndoesAndRedoes_data()
 {
     QTest::addColumn<QString>("edit");
-    QTest::addColumn<QStringList>("after");    // name|type|value rows, in row order
+    QTest::addColumn<QStringList>("after");  // name|type|value rows, in row order
     QTest::addColumn<QString>("undoText");
     const QStringList before{"a|Число|5", "b|Строка|17"};
     QTest::newRow("value") << "value a 42" << QStringList{"a|Число|42", "b|Строка|17"} << "a: 5 → 42";
@@ -641,8 +650,8 @@ void VariablesPageTest::everyEditUndoesAndRedoes()
         QStringList out;
         for (int r = 0; r < f.ctrl->GetRowCount(); ++r) {
             const int item = f.ctrl->GetItemFromRow(r);
-            out << QStringLiteral("%1|%2|%3").arg(f.ctrl->GetItemText(item, 0), f.ctrl->GetItemText(item, 1),
-                                                  f.ctrl->GetItemText(item, 2));
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(f.ctrl->GetItemText(item, 0), f.ctrl->GetItemText(item, 1), f.ctrl->GetItemText(item, 2));
             // Every row shows its own variable, as the model has it.
             const auto* var = reinterpret_cast<const dVar*>(f.ctrl->GetItemData(item));
             if (!var || f.save->globalVars.indexOf(var) < 0 || gameToQt(var->name) != f.ctrl->GetItemText(item, 0)
@@ -731,8 +740,8 @@ void VariablesPageTest::focusSelectsTheFirstRow()
 
 void VariablesPageTest::editsSaveAndReadBack()
 {
-    PageFixture f({number("keep", 3), text("old_name", "x"), text("to_number", "21"), number("gone", 4),
-                   text("value", "a")});
+    PageFixture f(
+        {number("keep", 3), text("old_name", "x"), text("to_number", "21"), number("gone", 4), text("value", "a")});
     f.edit("old_name", 0, "new_name");
     f.edit("to_number", 1, kNumber);
     f.edit("value", 2, "b c");
@@ -747,10 +756,15 @@ void VariablesPageTest::editsSaveAndReadBack()
     QStringList lines;
     for (uint32_t i = 0; i < back->globalVars.count(); ++i) {
         const dVar* v = back->globalVars.at(i);
-        lines << QStringLiteral("%1|%2|%3|%4").arg(gameToQt(v->name)).arg(v->kind).arg(v->value).arg(gameToQt(v->valueText));
+        lines << QStringLiteral("%1|%2|%3|%4")
+                     .arg(gameToQt(v->name))
+                     .arg(v->kind)
+                     .arg(v->value)
+                     .arg(gameToQt(v->valueText));
     }
-    QCOMPARE(lines, QStringList({"keep|0|3|3", "new_name|1|0|x", "new_variable_0001|1|0|", "to_number|0|21|21",
-                                 "value|1|0|b c"}));
+    QCOMPARE(
+        lines,
+        QStringList({"keep|0|3|3", "new_name|1|0|x", "new_variable_0001|1|0|", "to_number|0|21|21", "value|1|0|b c"}));
     QCOMPARE(back->localVars.count(), 1u);
 }
 
@@ -761,20 +775,34 @@ void VariablesPageTest::filterPattern_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("passes");
-    QTest::newRow("part of the text") << "bridge" << "q_bridge_stage" << true;
-    QTest::newRow("letter case aside") << "BRIDGE" << "q_Bridge_stage" << true;
-    QTest::newRow("Cyrillic case") << "ПРИВЕТ" << "сказал привет" << true;
-    QTest::newRow("Cyrillic yo") << "Ёж" << "ёжик" << true;
-    QTest::newRow("absent") << "swamp" << "q_bridge_stage" << false;
-    QTest::newRow("star between") << "q_*_stage" << "q_bridge_stage" << true;
-    QTest::newRow("star keeps order") << "stage*bridge" << "q_bridge_stage" << false;
-    QTest::newRow("question one char") << "q_?ridge" << "q_bridge" << true;
-    QTest::newRow("question needs a char") << "bridge?" << "q_bridge" << false;
-    QTest::newRow("question after a first miss") << "a?c" << "abxabc" << true;
-    QTest::newRow("stars only") << "***" << "anything" << true;
-    QTest::newRow("questions only") << "???" << "ab" << false;
-    QTest::newRow("questions only, long enough") << "???" << "abc" << true;
-    QTest::newRow("wildcard characters as text") << "50*" << "50%" << true;
+    QTest::newRow("part of the text") << "bridge"
+                                      << "q_bridge_stage" << true;
+    QTest::newRow("letter case aside") << "BRIDGE"
+                                       << "q_Bridge_stage" << true;
+    QTest::newRow("Cyrillic case") << "ПРИВЕТ"
+                                   << "сказал привет" << true;
+    QTest::newRow("Cyrillic yo") << "Ёж"
+                                 << "ёжик" << true;
+    QTest::newRow("absent") << "swamp"
+                            << "q_bridge_stage" << false;
+    QTest::newRow("star between") << "q_*_stage"
+                                  << "q_bridge_stage" << true;
+    QTest::newRow("star keeps order") << "stage*bridge"
+                                      << "q_bridge_stage" << false;
+    QTest::newRow("question one char") << "q_?ridge"
+                                       << "q_bridge" << true;
+    QTest::newRow("question needs a char") << "bridge?"
+                                           << "q_bridge" << false;
+    QTest::newRow("question after a first miss") << "a?c"
+                                                 << "abxabc" << true;
+    QTest::newRow("stars only") << "***"
+                                << "anything" << true;
+    QTest::newRow("questions only") << "???"
+                                    << "ab" << false;
+    QTest::newRow("questions only, long enough") << "???"
+                                                 << "abc" << true;
+    QTest::newRow("wildcard characters as text") << "50*"
+                                                 << "50%" << true;
     QTest::newRow("outside Windows-1251") << QStringLiteral("日本") << "q_bridge" << false;
     QTest::newRow("very long") << QString(100000, QLatin1Char('?')) << "short" << false;
 }
@@ -790,8 +818,8 @@ void VariablesPageTest::filterPattern()
 
 void VariablesPageTest::filterByNameOrValueWithCount()
 {
-    PageFixture f({number("q_bridge_stage", 2), text("q_note", "Мост сгорел"), number("l_chest", 12),
-                   text("z_other", "bridge")});
+    PageFixture f(
+        {number("q_bridge_stage", 2), text("q_note", "Мост сгорел"), number("l_chest", 12), text("z_other", "bridge")});
     CVariableFilterBar& bar = f.page->FilterBar();
     const QLocale russian(QLocale::Russian);
     QCOMPARE(bar.countLabel()->text(), QStringLiteral("4"));

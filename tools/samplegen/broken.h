@@ -42,9 +42,9 @@ enum class Broken {
     RecordNameCase,         // records' names differ from the settings file's in letter case
     RecordCutOffPartial,    // the last human's record is cut off; the others load
     // Refused: a NUL byte inside a string, which would cut it short.
-    NulInVarName,           // a global variable's name holds a NUL, beside the name it starts with
-    NulInVarText,           // a string variable's text holds a NUL
-    NulInTitle,             // the header title holds a NUL
+    NulInVarName,  // a global variable's name holds a NUL, beside the name it starts with
+    NulInVarText,  // a string variable's text holds a NUL
+    NulInTitle,    // the header title holds a NUL
     // Loadable: a decoy record whose name is the character's name, a NUL and more.
     NulNameDecoy,
 };

@@ -14,7 +14,8 @@
 
 namespace samplegen {
 
-std::vector<DemoFile> demoFolderPlan() {
+std::vector<DemoFile> demoFolderPlan()
+{
     const int64_t base = 1709294400;  // 2024-03-01 12:00:00
     const int64_t hour = 3600, day = 86400;
     // File names do not follow the time order, so that a listing sorted by
@@ -25,17 +26,21 @@ std::vector<DemoFile> demoFolderPlan() {
         {"Save", "save_01.sav", cp1251("Начало пути"), "lev_aryaneast.lvl", base + 3 * day + 7 * hour, true},
         {"Save", "save_04.sav", cp1251("Ночь в Норд-Сити"), "lev_swamp.lvl", base + 2 * day, true},
         {"Save", "save_02.sav", cp1251("У ворот Арийска"), "_lev_dump.lvl", base + day + 30 * 60, true},
-        {"Autosave", "auto_02.sav", cp1251("Автосохранение: Пустошь"), "lev_wasteland.lvl", base + 4 * day + 5 * hour, true},
-        {"Autosave", "auto_03.sav", cp1251("Автосохранение: Бункер"), "lev_bunker.lvl", base + 4 * day + 3 * hour, true},
+        {"Autosave", "auto_02.sav", cp1251("Автосохранение: Пустошь"), "lev_wasteland.lvl", base + 4 * day + 5 * hour,
+         true},
+        {"Autosave", "auto_03.sav", cp1251("Автосохранение: Бункер"), "lev_bunker.lvl", base + 4 * day + 3 * hour,
+         true},
         {"Autosave", "auto_01.sav", cp1251("Автосохранение: Кишлак"), "lev_kishlak.lvl", base + 3 * day, true},
     };
 }
 
-bool writeDemoFolder(const std::string& dir, uint64_t seed) {
+bool writeDemoFolder(const std::string& dir, uint64_t seed)
+{
     std::error_code ec;
     for (const char* sub : {"Save", "Autosave"}) {
         std::filesystem::create_directories(std::filesystem::path(dir) / sub, ec);
-        if (ec) return false;
+        if (ec)
+            return false;
     }
     uint64_t n = 0;
     for (const DemoFile& f : demoFolderPlan()) {
@@ -51,11 +56,13 @@ bool writeDemoFolder(const std::string& dir, uint64_t seed) {
             s = brokenSave(Broken::BadSignature, subSeed(seed, n));
         }
         std::string path = (std::filesystem::path(dir) / f.folder / f.fileName).string();
-        if (!writeFile(path, encode(s).bytes)) return false;
+        if (!writeFile(path, encode(s).bytes))
+            return false;
         struct timespec times[2];
         times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(f.mtime);
         times[0].tv_nsec = times[1].tv_nsec = 0;
-        if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0) return false;
+        if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+            return false;
     }
     return true;
 }

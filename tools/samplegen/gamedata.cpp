@@ -2,19 +2,17 @@
 
 namespace samplegen {
 
-const std::vector<Human>& knownHumans() {
+const std::vector<Human>& knownHumans()
+{
     static const std::vector<Human> humans = {
-        {"hero", "Артём"},
-        {"pers_lisa", "Лиса"},
-        {"pers_boris", "Борис"},
-        {"pers_yozh", "Ёжик"},
-        {"pers_doc", "Доктор Шмидт"},
-        {"pers_zhenya", "Женя"},
+        {"hero", "Артём"},     {"pers_lisa", "Лиса"},        {"pers_boris", "Борис"},
+        {"pers_yozh", "Ёжик"}, {"pers_doc", "Доктор Шмидт"}, {"pers_zhenya", "Женя"},
     };
     return humans;
 }
 
-const std::vector<LocationToken>& locationTokens() {
+const std::vector<LocationToken>& locationTokens()
+{
     static const std::vector<LocationToken> tokens = {
         {"fact_bck_1", "PRODZONE", "Оружейный завод, север"},
         {"fact_bck_2", "PRODZONE", "Оружейный завод, юг"},
@@ -54,7 +52,8 @@ const std::vector<LocationToken>& locationTokens() {
     return tokens;
 }
 
-const std::vector<City>& cities() {
+const std::vector<City>& cities()
+{
     static const std::vector<City> list = {
         {"ARYANTOWN", "Арийск"},
         {"CANNIBALS", "Деревня людоедов"},
@@ -67,7 +66,8 @@ const std::vector<City>& cities() {
     return list;
 }
 
-const std::vector<MapInfo>& demoMaps() {
+const std::vector<MapInfo>& demoMaps()
+{
     // Keys that are location tokens show the token's name; the others have
     // names of their own in section "locations".
     static const std::vector<MapInfo> maps = {
@@ -85,32 +85,41 @@ const std::vector<MapInfo>& demoMaps() {
     return maps;
 }
 
-std::vector<std::string> cityTokens(const std::string& cityKey) {
+std::vector<std::string> cityTokens(const std::string& cityKey)
+{
     std::vector<std::string> out;
     for (const LocationToken& t : locationTokens())
-        if (t.city == cityKey) out.push_back(t.token);
+        if (t.city == cityKey)
+            out.push_back(t.token);
     return out;
 }
 
-std::string locationVariableName(const std::string& cityKey, const std::string& token) {
+std::string locationVariableName(const std::string& cityKey, const std::string& token)
+{
     return "global_disabled_" + cityKey + "_" + token;
 }
 
-std::string locationKey(const std::string& mapName) {
+std::string locationKey(const std::string& mapName)
+{
     size_t i = 0;
-    while (i < mapName.size() && mapName[i] == '_') ++i;
+    while (i < mapName.size() && mapName[i] == '_')
+        ++i;
     size_t us = mapName.find('_', i);
-    if (us == std::string::npos) return {};
+    if (us == std::string::npos)
+        return {};
     std::string key = mapName.substr(us + 1);
     size_t dot = key.rfind('.');
     size_t slash = key.rfind('\\');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) key.erase(dot);
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+        key.erase(dot);
     return key;
 }
 
-std::string humanName(const std::string& id) {
+std::string humanName(const std::string& id)
+{
     for (const Human& h : knownHumans())
-        if (h.id == id) return h.name;
+        if (h.id == id)
+            return h.name;
     return {};
 }
 

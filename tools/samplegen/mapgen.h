@@ -17,15 +17,15 @@ namespace samplegen {
 // locator, decoysBetween, the human's own record; filler between all of them.
 struct MapEntry {
     std::string humanId;
-    std::optional<Character> character;   // none: the locator without a record
-    std::vector<Character> decoysBefore;  // records before the locator (a search must start at the locator)
-    std::vector<Character> decoysBetween; // records of other characters between locator and record
-    bool placeLocator = true;             // false: the human's locator is absent
-    bool swapNameCase = false;            // store the record's name with its letter case swapped
-    std::optional<size_t> locatorAt;      // exact offset of the locator, e.g. 65536 - k to straddle a window
-    std::optional<size_t> recordAt;       // exact offset of the record
-    std::optional<size_t> cutRecordTo;    // keep only this many bytes of the record and end the data there
-                                          // (only for the last entry)
+    std::optional<Character> character;    // none: the locator without a record
+    std::vector<Character> decoysBefore;   // records before the locator (a search must start at the locator)
+    std::vector<Character> decoysBetween;  // records of other characters between locator and record
+    bool placeLocator = true;              // false: the human's locator is absent
+    bool swapNameCase = false;             // store the record's name with its letter case swapped
+    std::optional<size_t> locatorAt;       // exact offset of the locator, e.g. 65536 - k to straddle a window
+    std::optional<size_t> recordAt;        // exact offset of the record
+    std::optional<size_t> cutRecordTo;     // keep only this many bytes of the record and end the data there
+                                           // (only for the last entry)
 };
 
 struct ComposeOptions {

@@ -9,11 +9,13 @@
 
 namespace samplegen {
 
-size_t characterRecordSize(const Character& c) {
+size_t characterRecordSize(const Character& c)
+{
     return 4 + c.marker.size() + 1 + 12 + 4 + c.name.size() + 1 + 219;
 }
 
-Bytes encodeCharacter(const Character& c) {
+Bytes encodeCharacter(const Character& c)
+{
     Bytes out;
     out.reserve(characterRecordSize(c));
     putString(out, c.marker, c.markerFlag);
@@ -21,7 +23,8 @@ Bytes encodeCharacter(const Character& c) {
     putI32(out, c.money);
     putU32(out, c.opaque2);
     putString(out, c.name, c.nameFlag);
-    for (int32_t a : c.attributes) putI32(out, a);
+    for (int32_t a : c.attributes)
+        putI32(out, a);
     putU32(out, c.opaque3);
     putU32(out, c.opaque4);
     putI32(out, c.level);
@@ -36,22 +39,26 @@ Bytes encodeCharacter(const Character& c) {
     putI32(out, c.moneyCopy);
     putU32(out, c.opaque9);
     putU32(out, c.opaque10);
-    for (int32_t s : c.skills) putI32(out, s);
-    for (uint32_t o : c.opaqueTable) putU32(out, o);
+    for (int32_t s : c.skills)
+        putI32(out, s);
+    for (uint32_t o : c.opaqueTable)
+        putU32(out, o);
     out.insert(out.end(), c.skillMarks.begin(), c.skillMarks.end());
     out.insert(out.end(), c.traits.begin(), c.traits.end());
     out.insert(out.end(), c.abilities.begin(), c.abilities.end());
     return out;
 }
 
-Character randomCharacter(const std::string& name, uint64_t seed) {
+Character randomCharacter(const std::string& name, uint64_t seed)
+{
     Rng r(subSeed(seed, 0xC4A2));
     Character c;
     c.name = name;
     c.opaque1 = static_cast<uint32_t>(r.range(1, 4));
     c.money = static_cast<int32_t>(r.range(0, 60000));
     c.opaque2 = static_cast<uint32_t>(r.range(0, 900));
-    for (int32_t& a : c.attributes) a = static_cast<int32_t>(r.range(3, 12));
+    for (int32_t& a : c.attributes)
+        a = static_cast<int32_t>(r.range(3, 12));
     c.opaque3 = static_cast<uint32_t>(r.range(0, 3));
     c.opaque4 = static_cast<uint32_t>(r.range(0, 100));
     c.level = static_cast<int32_t>(r.range(1, 25));
@@ -66,28 +73,36 @@ Character randomCharacter(const std::string& name, uint64_t seed) {
     c.moneyCopy = c.money;
     c.opaque9 = static_cast<uint32_t>(r.range(0, 5));
     c.opaque10 = static_cast<uint32_t>(r.range(0, 65535));
-    for (int32_t& s : c.skills) s = static_cast<int32_t>(r.range(0, 100));
-    for (uint32_t& o : c.opaqueTable) o = static_cast<uint32_t>(r.range(0, 40));
-    for (uint8_t& m : c.skillMarks) m = r.chance(150) ? 1 : 0;
-    for (uint8_t& t : c.traits) t = r.chance(250) ? 1 : 0;
-    for (uint8_t& a : c.abilities) a = r.chance(200) ? 1 : 0;
+    for (int32_t& s : c.skills)
+        s = static_cast<int32_t>(r.range(0, 100));
+    for (uint32_t& o : c.opaqueTable)
+        o = static_cast<uint32_t>(r.range(0, 40));
+    for (uint8_t& m : c.skillMarks)
+        m = r.chance(150) ? 1 : 0;
+    for (uint8_t& t : c.traits)
+        t = r.chance(250) ? 1 : 0;
+    for (uint8_t& a : c.abilities)
+        a = r.chance(200) ? 1 : 0;
     return c;
 }
 
-Variable numberVariable(const std::string& name, int32_t value) {
+Variable numberVariable(const std::string& name, int32_t value)
+{
     char buf[16];
     std::snprintf(buf, sizeof buf, "%d", value);
     return Variable{0, value, buf, name};
 }
 
-Variable stringVariable(const std::string& name, const std::string& text) {
+Variable stringVariable(const std::string& name, const std::string& text)
+{
     // The value follows the text the way strtoul reads it (base 10, 0 when the
     // text is no number), truncated to 32 bits.
     unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
     return Variable{1, static_cast<int32_t>(static_cast<uint32_t>(v)), text, name};
 }
 
-Bytes encodeVariable(const Variable& v) {
+Bytes encodeVariable(const Variable& v)
+{
     Bytes out;
     out.reserve(18 + v.text.size() + v.name.size());
     putU32(out, v.kind);
@@ -97,14 +112,17 @@ Bytes encodeVariable(const Variable& v) {
     return out;
 }
 
-Bytes encodeVarList(const std::vector<Variable>& vars, std::optional<int32_t> countOverride) {
+Bytes encodeVarList(const std::vector<Variable>& vars, std::optional<int32_t> countOverride)
+{
     Bytes out;
     putI32(out, countOverride ? *countOverride : static_cast<int32_t>(vars.size()));
-    for (const Variable& v : vars) putBytes(out, encodeVariable(v));
+    for (const Variable& v : vars)
+        putBytes(out, encodeVariable(v));
     return out;
 }
 
-std::vector<Variable> sortedUnique(const std::vector<Variable>& vars) {
+std::vector<Variable> sortedUnique(const std::vector<Variable>& vars)
+{
     auto less = [](const Variable& a, const Variable& b) {
         return std::lexicographical_compare(
             a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
@@ -112,13 +130,14 @@ std::vector<Variable> sortedUnique(const std::vector<Variable>& vars) {
     };
     std::vector<Variable> out = vars;
     std::stable_sort(out.begin(), out.end(), less);
-    out.erase(std::unique(out.begin(), out.end(),
-                          [](const Variable& a, const Variable& b) { return a.name == b.name; }),
-              out.end());
+    out.erase(
+        std::unique(out.begin(), out.end(), [](const Variable& a, const Variable& b) { return a.name == b.name; }),
+        out.end());
     return out;
 }
 
-Bytes humanLocator(const std::string& id) {
+Bytes humanLocator(const std::string& id)
+{
     Bytes out;
     putU8(out, 1);
     putU32(out, static_cast<uint32_t>(id.size()));
@@ -129,13 +148,15 @@ Bytes humanLocator(const std::string& id) {
     return out;
 }
 
-Bytes characterMarker() {
+Bytes characterMarker()
+{
     Bytes out;
     putString(out, "extmrob", 0);
     return out;
 }
 
-Bytes zlibCompress(const Bytes& data, int level) {
+Bytes zlibCompress(const Bytes& data, int level)
+{
     z_stream zs{};
     if (deflateInit2(&zs, level, Z_DEFLATED, 15, 9, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2 failed");
@@ -149,7 +170,8 @@ Bytes zlibCompress(const Bytes& data, int level) {
         zs.avail_in = static_cast<uInt>(chunk);
         bool last = inPos + chunk == data.size();
         do {
-            if (zs.total_out + 65536 > out.size()) out.resize(out.size() * 2 + 65536);
+            if (zs.total_out + 65536 > out.size())
+                out.resize(out.size() * 2 + 65536);
             zs.next_out = out.data() + zs.total_out;
             zs.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - zs.total_out, size_t(1) << 30));
             rc = deflate(&zs, last ? Z_FINISH : Z_NO_FLUSH);
@@ -165,9 +187,11 @@ Bytes zlibCompress(const Bytes& data, int level) {
     return out;
 }
 
-Bytes zlibDecompress(const Bytes& compressed, size_t* consumed) {
+Bytes zlibDecompress(const Bytes& compressed, size_t* consumed)
+{
     z_stream zs{};
-    if (inflateInit(&zs) != Z_OK) throw std::runtime_error("inflateInit failed");
+    if (inflateInit(&zs) != Z_OK)
+        throw std::runtime_error("inflateInit failed");
     Bytes out;
     unsigned char buf[65536];
     size_t inPos = 0;
@@ -192,7 +216,8 @@ Bytes zlibDecompress(const Bytes& compressed, size_t* consumed) {
         }
         out.insert(out.end(), buf, buf + (sizeof buf - zs.avail_out));
     }
-    if (consumed) *consumed = inPos - zs.avail_in;
+    if (consumed)
+        *consumed = inPos - zs.avail_in;
     inflateEnd(&zs);
     return out;
 }

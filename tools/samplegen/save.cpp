@@ -15,7 +15,8 @@ namespace samplegen {
 
 namespace {
 
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+int64_t daysFromCivil(int64_t y, unsigned m, unsigned d)
+{
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -26,7 +27,8 @@ int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
 
 }  // namespace
 
-SystemTime systemTimeFromUnix(int64_t seconds) {
+SystemTime systemTimeFromUnix(int64_t seconds)
+{
     int64_t days = seconds >= 0 ? seconds / 86400 : (seconds - 86399) / 86400;
     int64_t rest = seconds - days * 86400;
     int64_t z = days + 719468;
@@ -49,21 +51,26 @@ SystemTime systemTimeFromUnix(int64_t seconds) {
     return t;
 }
 
-int64_t unixFromSystemTime(const SystemTime& t) {
+int64_t unixFromSystemTime(const SystemTime& t)
+{
     return daysFromCivil(t.year, t.month, t.day) * 86400 + t.hour * 3600 + t.minute * 60 + t.second;
 }
 
 // ---------------------------------------------------------------------------
 // Encoding
 
-std::optional<size_t> currentMapIndex(const Save& s) {
+std::optional<size_t> currentMapIndex(const Save& s)
+{
     for (size_t i = 0; i < s.maps.size(); ++i)
-        if (foldCase(s.maps[i].name) == foldCase(s.mapName)) return i;
+        if (foldCase(s.maps[i].name) == foldCase(s.mapName))
+            return i;
     return std::nullopt;
 }
 
-Bytes worldData(const Save& s) {
-    if (s.worldDataOverride) return *s.worldDataOverride;
+Bytes worldData(const Save& s)
+{
+    if (s.worldDataOverride)
+        return *s.worldDataOverride;
     Bytes out = encodeVarList(s.localVars, s.localCountOverride);
     putBytes(out, encodeVarList(s.globalVars, s.globalCountOverride));
     putBytes(out, s.worldRest);
@@ -75,21 +82,26 @@ namespace {
 // Where a reader that takes the two lists by their counts stops in decoded
 // world data (records behind a count of 0 or less are not part of the list);
 // kNone when a list cannot be read.
-size_t listsEnd(const Bytes& world) {
+size_t listsEnd(const Bytes& world)
+{
     size_t pos = 0;
     auto have = [&](size_t n) { return pos <= world.size() && world.size() - pos >= n; };
     for (int list = 0; list < 2; ++list) {
-        if (!have(4)) return kNone;
+        if (!have(4))
+            return kNone;
         int32_t count = static_cast<int32_t>(getU32(world, pos));
         pos += 4;
         for (int32_t i = 0; i < count; ++i) {
             pos += 8;  // kind, value
             for (int str = 0; str < 2; ++str) {
-                if (!have(4)) return kNone;
+                if (!have(4))
+                    return kNone;
                 uint32_t n = getU32(world, pos);
-                if (n >= 64) return kNone;
+                if (n >= 64)
+                    return kNone;
                 pos += 4 + n + 1;
-                if (!have(0)) return kNone;
+                if (!have(0))
+                    return kNone;
             }
         }
     }
@@ -98,7 +110,8 @@ size_t listsEnd(const Bytes& world) {
 
 }  // namespace
 
-EncodedSave encode(const Save& s) {
+EncodedSave encode(const Save& s)
+{
     EncodedSave e;
     Bytes& b = e.bytes;
     putText(b, s.tag);
@@ -148,19 +161,23 @@ EncodedSave encode(const Save& s) {
         putText(b, "ErEn");
     }
     putBytes(b, s.trailing);
-    if (s.truncateAt && *s.truncateAt < b.size()) b.resize(*s.truncateAt);
+    if (s.truncateAt && *s.truncateAt < b.size())
+        b.resize(*s.truncateAt);
     return e;
 }
 
-bool writeFile(const std::string& path, const Bytes& bytes) {
+bool writeFile(const std::string& path, const Bytes& bytes)
+{
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
     return ok;
 }
 
-Bytes skippedBlock(uint64_t seed) {
+Bytes skippedBlock(uint64_t seed)
+{
     // An 80 x 80 RGB picture: a soft gradient with a little noise.
     Rng r(subSeed(seed, 0x5C1));
     int baseR = static_cast<int>(r.range(40, 160)), baseG = static_cast<int>(r.range(40, 160)),
@@ -182,28 +199,34 @@ Bytes skippedBlock(uint64_t seed) {
 
 namespace {
 
-std::vector<std::string> cp1251All(const std::vector<std::string>& utf8) {
+std::vector<std::string> cp1251All(const std::vector<std::string>& utf8)
+{
     std::vector<std::string> out;
-    for (const std::string& s : utf8) out.push_back(cp1251(s));
+    for (const std::string& s : utf8)
+        out.push_back(cp1251(s));
     return out;
 }
 
-const std::vector<std::string>& npcNames() {
-    static const std::vector<std::string> names = cp1251All(
-        {"Охранник", "Торговец Семён", "Бармен", "Механик Гоша", "Старейшина", "Часовой", "Паромщик"});
+const std::vector<std::string>& npcNames()
+{
+    static const std::vector<std::string> names =
+        cp1251All({"Охранник", "Торговец Семён", "Бармен", "Механик Гоша", "Старейшина", "Часовой", "Паромщик"});
     return names;
 }
 
-const std::vector<std::string>& demoTitles() {
-    static const std::vector<std::string> titles = cp1251All(
-        {"Начало пути", "У ворот Арийска", "Перед штурмом завода", "Ночь в Норд-Сити", "После боя",
-         "Торговля в доках", "Быстрое сохранение", "Встреча с Лисой", "Болота", "Последний патрон"});
+const std::vector<std::string>& demoTitles()
+{
+    static const std::vector<std::string> titles =
+        cp1251All({"Начало пути", "У ворот Арийска", "Перед штурмом завода", "Ночь в Норд-Сити", "После боя",
+                   "Торговля в доках", "Быстрое сохранение", "Встреча с Лисой", "Болота", "Последний патрон"});
     return titles;
 }
 
 template <class T>
-void shuffle(std::vector<T>& v, Rng& r) {
-    for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[r.below(i)]);
+void shuffle(std::vector<T>& v, Rng& r)
+{
+    for (size_t i = v.size(); i > 1; --i)
+        std::swap(v[i - 1], v[r.below(i)]);
 }
 
 // Script variables with names that are not yet in `used`.
@@ -211,32 +234,36 @@ class VariableMaker {
 public:
     explicit VariableMaker(uint64_t seed) : r_(seed) {}
 
-    Variable global() {
+    Variable global()
+    {
         static const std::vector<std::string> words = {
-            "lisa", "boris", "yozh", "doc", "zhenya", "guard", "trader", "ferry", "mine", "bridge", "tower",
-            "well", "radio", "gate", "depot", "key", "dog", "boss", "ungan", "kishlak", "bunker", "swamp"};
+            "lisa", "boris", "yozh", "doc",   "zhenya", "guard", "trader", "ferry", "mine",    "bridge", "tower",
+            "well", "radio", "gate", "depot", "key",    "dog",   "boss",   "ungan", "kishlak", "bunker", "swamp"};
         const std::string& w = r_.pick(words);
         switch (r_.below(7)) {
-            case 0: return numberVariable(unique("q_" + w + "_stage"), static_cast<int32_t>(r_.range(0, 12)));
-            case 1: return numberVariable(unique("dlg_" + w + "_met"), static_cast<int32_t>(r_.range(0, 1)));
-            case 2: return numberVariable(unique("trade_" + w + "_price"), static_cast<int32_t>(r_.range(10, 5000)));
-            case 3: return numberVariable(unique("timer_" + w), static_cast<int32_t>(r_.range(-1, 3600)));
-            case 4: return stringVariable(unique("s_" + w + "_owner"), r_.pick(texts()));
-            case 5: return numberVariable(unique("cnt_" + w + "_killed"), static_cast<int32_t>(r_.range(0, 40)));
-            default: return numberVariable(unique("g_" + w + "_flag"), static_cast<int32_t>(r_.range(0, 2)));
+        case 0: return numberVariable(unique("q_" + w + "_stage"), static_cast<int32_t>(r_.range(0, 12)));
+        case 1: return numberVariable(unique("dlg_" + w + "_met"), static_cast<int32_t>(r_.range(0, 1)));
+        case 2: return numberVariable(unique("trade_" + w + "_price"), static_cast<int32_t>(r_.range(10, 5000)));
+        case 3: return numberVariable(unique("timer_" + w), static_cast<int32_t>(r_.range(-1, 3600)));
+        case 4: return stringVariable(unique("s_" + w + "_owner"), r_.pick(texts()));
+        case 5: return numberVariable(unique("cnt_" + w + "_killed"), static_cast<int32_t>(r_.range(0, 40)));
+        default: return numberVariable(unique("g_" + w + "_flag"), static_cast<int32_t>(r_.range(0, 2)));
         }
     }
 
-    Variable local() {
+    Variable local()
+    {
         static const std::vector<std::string> words = {"door", "chest", "lever", "spawn", "alarm", "light", "trap"};
         const std::string& w = r_.pick(words);
-        if (r_.chance(200)) return stringVariable(unique("l_" + w + "_note"), r_.pick(texts()));
+        if (r_.chance(200))
+            return stringVariable(unique("l_" + w + "_note"), r_.pick(texts()));
         return numberVariable(unique("l_" + w + "_" + std::to_string(r_.range(1, 30))),
                               static_cast<int32_t>(r_.range(0, 3)));
     }
 
     // A plain numbered name, for lists of many thousands.
-    Variable numbered(const char* prefix) {
+    Variable numbered(const char* prefix)
+    {
         return numberVariable(unique(prefix + std::to_string(r_.range(0, 999999))),
                               static_cast<int32_t>(r_.range(-5, 1000)));
     }
@@ -244,17 +271,21 @@ public:
     bool take(const std::string& name) { return used_.insert(name).second; }
 
 private:
-    static const std::vector<std::string>& texts() {
+    static const std::vector<std::string>& texts()
+    {
         static const std::vector<std::string> t =
             cp1251All({"Семён", "закрыто", "открыто", "да", "нет", "120", "7", "", "42 патрона", "0"});
         return t;
     }
 
-    std::string unique(const std::string& base) {
-        if (take(base)) return base;
+    std::string unique(const std::string& base)
+    {
+        if (take(base))
+            return base;
         for (int i = 2;; ++i) {
             std::string name = base + "_" + std::to_string(i);
-            if (take(name)) return name;
+            if (take(name))
+                return name;
         }
     }
 
@@ -264,7 +295,8 @@ private:
 
 // The two lists of a sample save: the global one holds the two restrictions and
 // the flags of one to three cities, the rest are script variables.
-void makeVariables(Save& s, uint64_t seed, int total, bool large) {
+void makeVariables(Save& s, uint64_t seed, int total, bool large)
+{
     Rng r(subSeed(seed, 0x7A));
     VariableMaker maker(subSeed(seed, 0x7B));
     int local = std::max(1, total * static_cast<int>(r.range(10, 30)) / 100);
@@ -272,7 +304,8 @@ void makeVariables(Save& s, uint64_t seed, int total, bool large) {
 
     std::vector<Variable> g;
     auto add = [&](Variable v) {
-        if (static_cast<int>(g.size()) < global && maker.take(v.name)) g.push_back(std::move(v));
+        if (static_cast<int>(g.size()) < global && maker.take(v.name))
+            g.push_back(std::move(v));
     };
     add(numberVariable(kGlobalMapVariable, r.chance(300) ? 1 : 0));
     add(numberVariable(kMapMovementVariable, r.chance(200) ? 1 : 0));
@@ -281,15 +314,18 @@ void makeVariables(Save& s, uint64_t seed, int total, bool large) {
     size_t cityCount = large ? cs.size() : static_cast<size_t>(r.range(1, 3));
     for (size_t i = 0; i < cityCount; ++i) {
         for (const std::string& token : cityTokens(cs[i].key)) {
-            if (!large && r.chance(250)) continue;  // a location the game has not stored yet
+            if (!large && r.chance(250))
+                continue;  // a location the game has not stored yet
             int32_t value = r.chance(650) ? 0 : (r.chance(900) ? 1 : 7);
             add(numberVariable(locationVariableName(cs[i].key, token), value));
         }
     }
-    while (static_cast<int>(g.size()) < global) g.push_back(large ? maker.numbered("var_") : maker.global());
+    while (static_cast<int>(g.size()) < global)
+        g.push_back(large ? maker.numbered("var_") : maker.global());
 
     std::vector<Variable> l;
-    while (static_cast<int>(l.size()) < local) l.push_back(large ? maker.numbered("loc_") : maker.local());
+    while (static_cast<int>(l.size()) < local)
+        l.push_back(large ? maker.numbered("loc_") : maker.local());
 
     if (large) {
         shuffle(g, r);
@@ -304,27 +340,34 @@ void makeVariables(Save& s, uint64_t seed, int total, bool large) {
 
 // Data of a map the save does not have open: filler, sometimes with records of
 // party members (with other values than in the current map).
-Bytes foreignMapData(uint64_t seed, const std::vector<std::string>& party, size_t size) {
+Bytes foreignMapData(uint64_t seed, const std::vector<std::string>& party, size_t size)
+{
     Rng r(subSeed(seed, 0xF0));
     std::vector<MapEntry> entries;
     for (size_t i = 0; i < party.size(); ++i) {
-        if (!r.chance(400)) continue;
+        if (!r.chance(400))
+            continue;
         MapEntry e;
         e.humanId = party[i];
         e.character = randomCharacter(cp1251(humanName(party[i])), subSeed(seed, 0xF1 + i));
         entries.push_back(std::move(e));
     }
     std::vector<std::string> reserved;
-    for (const Human& h : knownHumans()) reserved.push_back(h.id);
+    for (const Human& h : knownHumans())
+        reserved.push_back(h.id);
     return composeMap(subSeed(seed, 0xF2), entries, size, {reserved}).data;
 }
 
-bool sameNoCase(const std::string& a, const std::string& b) { return foldCase(a) == foldCase(b); }
+bool sameNoCase(const std::string& a, const std::string& b)
+{
+    return foldCase(a) == foldCase(b);
+}
 
 // What a reader finds in a composed map: for each human in list order, the
 // first complete record after its locator whose name equals the human's name
 // from the settings file, letter case aside.
-void computeExpectations(Save& s, const std::vector<MapEntry>& entries, const ComposedMap& cm) {
+void computeExpectations(Save& s, const std::vector<MapEntry>& entries, const ComposedMap& cm)
+{
     struct Placed {
         size_t offset;
         Character c;
@@ -334,11 +377,14 @@ void computeExpectations(Save& s, const std::vector<MapEntry>& entries, const Co
     size_t decoy = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         const MapEntry& e = entries[i];
-        for (const Character& d : e.decoysBefore) placed.push_back({cm.decoyOffsets[decoy++], d, true});
-        for (const Character& d : e.decoysBetween) placed.push_back({cm.decoyOffsets[decoy++], d, true});
+        for (const Character& d : e.decoysBefore)
+            placed.push_back({cm.decoyOffsets[decoy++], d, true});
+        for (const Character& d : e.decoysBetween)
+            placed.push_back({cm.decoyOffsets[decoy++], d, true});
         if (e.character) {
             Character c = *e.character;
-            if (e.swapNameCase) c.name = swapCase(c.name);
+            if (e.swapNameCase)
+                c.name = swapCase(c.name);
             placed.push_back({cm.recordOffsets[i], c, !e.cutRecordTo});
         }
     }
@@ -353,10 +399,13 @@ void computeExpectations(Save& s, const std::vector<MapEntry>& entries, const Co
             if (entries[i].humanId == id && cm.locatorOffsets[i] != kNone) {
                 locator = std::min(locator, cm.locatorOffsets[i]);
             }
-        if (expectedName.empty() || locator == kNone) continue;
+        if (expectedName.empty() || locator == kNone)
+            continue;
         for (const Placed& p : placed) {
-            if (p.offset < locator || !p.complete || p.c.marker != "extmrob" || p.c.markerFlag != 0) continue;
-            if (!sameNoCase(p.c.name, expectedName)) continue;
+            if (p.offset < locator || !p.complete || p.c.marker != "extmrob" || p.c.markerFlag != 0)
+                continue;
+            if (!sameNoCase(p.c.name, expectedName))
+                continue;
             s.expectedCharacters.push_back(p.c);
             s.expectedCharacterOffsets.push_back(p.offset);
             break;
@@ -364,21 +413,25 @@ void computeExpectations(Save& s, const std::vector<MapEntry>& entries, const Co
     }
 }
 
-std::vector<std::string> foreignMapNames(const std::string& current, size_t count) {
+std::vector<std::string> foreignMapNames(const std::string& current, size_t count)
+{
     std::vector<std::string> names;
     for (const MapInfo& m : demoMaps())
-        if (names.size() < count && !sameNoCase(m.mapName, current)) names.push_back(m.mapName);
+        if (names.size() < count && !sameNoCase(m.mapName, current))
+            names.push_back(m.mapName);
     for (size_t i = 1; names.size() < count; ++i) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "lev_area%03zu.lvl", i);
-        if (!sameNoCase(buf, current)) names.push_back(buf);
+        if (!sameNoCase(buf, current))
+            names.push_back(buf);
     }
     return names;
 }
 
 }  // namespace
 
-Save demoSave(uint64_t seed, const DemoOptions& o) {
+Save demoSave(uint64_t seed, const DemoOptions& o)
+{
     Rng r(subSeed(seed, 1));
     Save s;
     s.headerWord = static_cast<uint32_t>(r.range(0x104, 0x106));
@@ -396,15 +449,18 @@ Save demoSave(uint64_t seed, const DemoOptions& o) {
     if (o.humans) {
         s.humanIds = *o.humans;
     } else if (o.entries) {
-        for (const MapEntry& e : *o.entries) s.humanIds.push_back(e.humanId);
+        for (const MapEntry& e : *o.entries)
+            s.humanIds.push_back(e.humanId);
     } else {
         std::vector<std::string> others;
         for (const Human& h : knownHumans())
-            if (h.id != "hero") others.push_back(h.id);
+            if (h.id != "hero")
+                others.push_back(h.id);
         shuffle(others, r);
         s.humanIds.push_back("hero");
         int count = static_cast<int>(r.range(2, 4));
-        for (int i = 1; i < count; ++i) s.humanIds.push_back(others[static_cast<size_t>(i - 1)]);
+        for (int i = 1; i < count; ++i)
+            s.humanIds.push_back(others[static_cast<size_t>(i - 1)]);
     }
 
     std::vector<MapEntry> entries;
@@ -423,7 +479,8 @@ Save demoSave(uint64_t seed, const DemoOptions& o) {
         }
     }
     std::vector<std::string> reserved;
-    for (const Human& h : knownHumans()) reserved.push_back(h.id);
+    for (const Human& h : knownHumans())
+        reserved.push_back(h.id);
     size_t mapBytes = o.mapBytes ? o.mapBytes : static_cast<size_t>(r.range(96 << 10, 256 << 10));
     ComposedMap cm = composeMap(subSeed(seed, 3), entries, mapBytes, {reserved});
     computeExpectations(s, entries, cm);
@@ -446,7 +503,8 @@ Save demoSave(uint64_t seed, const DemoOptions& o) {
             m.data = foreign.back();
         } else {
             if (compressed.empty())
-                for (const Bytes& d : foreign) compressed.push_back(zlibCompress(d));
+                for (const Bytes& d : foreign)
+                    compressed.push_back(zlibCompress(d));
             m.rawPayload = compressed[static_cast<size_t>(i) % 16];
         }
         s.maps.push_back(std::move(m));
@@ -458,14 +516,16 @@ Save demoSave(uint64_t seed, const DemoOptions& o) {
     return s;
 }
 
-Save largeSave(uint64_t seed, size_t mapMiB, int humans, int variables, int foreignBlocks) {
+Save largeSave(uint64_t seed, size_t mapMiB, int humans, int variables, int foreignBlocks)
+{
     if (humans < 1 || humans > static_cast<int>(knownHumans().size()))
-        throw std::invalid_argument("largeSave: humans must be between 1 and " +
-                                    std::to_string(knownHumans().size()));
-    if (variables < 1 || foreignBlocks < 0) throw std::invalid_argument("largeSave: bad sizes");
+        throw std::invalid_argument("largeSave: humans must be between 1 and " + std::to_string(knownHumans().size()));
+    if (variables < 1 || foreignBlocks < 0)
+        throw std::invalid_argument("largeSave: bad sizes");
     DemoOptions o;
     o.humans = std::vector<std::string>();
-    for (int i = 0; i < humans; ++i) o.humans->push_back(knownHumans()[static_cast<size_t>(i)].id);
+    for (int i = 0; i < humans; ++i)
+        o.humans->push_back(knownHumans()[static_cast<size_t>(i)].id);
     o.mapBytes = std::max<size_t>(mapMiB, 1) << 20;
     o.variables = 2;  // replaced below
     o.mapBlocks = foreignBlocks + 1;

@@ -53,16 +53,16 @@ struct Save {
     std::vector<Variable> globalVars;
     std::optional<int32_t> localCountOverride;
     std::optional<int32_t> globalCountOverride;
-    Bytes worldRest;                        // opaque remainder of the decoded world data
-    std::optional<Bytes> worldDataOverride; // decoded world data instead of lists + rest
-    std::optional<Bytes> worldPayload;      // stored instead of the compressed world data (and padding)
-    Bytes worldPadding;                     // after the world's zlib stream, counted in its length
+    Bytes worldRest;                         // opaque remainder of the decoded world data
+    std::optional<Bytes> worldDataOverride;  // decoded world data instead of lists + rest
+    std::optional<Bytes> worldPayload;       // stored instead of the compressed world data (and padding)
+    Bytes worldPadding;                      // after the world's zlib stream, counted in its length
     std::optional<uint32_t> worldLengthOverride;
 
     std::vector<MapBlock> maps;
     bool endTag = true;
-    Bytes trailing;                     // after the end tag (or after the last block without it)
-    std::optional<size_t> truncateAt;   // cut the encoded file to this many bytes
+    Bytes trailing;                    // after the end tag (or after the last block without it)
+    std::optional<size_t> truncateAt;  // cut the encoded file to this many bytes
 
     // Not written: what a reader that follows the format finds in the current
     // map, one entry per character in the order of the human list, with each
@@ -73,13 +73,13 @@ struct Save {
 
 struct EncodedSave {
     Bytes bytes;
-    size_t headerEnd = 0;                // offset of the world block's length
-    size_t worldLength = 0;              // the length field as written
-    std::vector<size_t> blockStarts;     // offset of each map block's tag
-    std::vector<size_t> blockLengths;    // tag to end of data
-    size_t worldRestOffset = 0;          // in the decoded world data, where reading both lists by their
-                                         // counts ends; kNone when a list cannot be read
-    size_t endTagOffset = kNone;         // kNone without end tag
+    size_t headerEnd = 0;              // offset of the world block's length
+    size_t worldLength = 0;            // the length field as written
+    std::vector<size_t> blockStarts;   // offset of each map block's tag
+    std::vector<size_t> blockLengths;  // tag to end of data
+    size_t worldRestOffset = 0;        // in the decoded world data, where reading both lists by their
+                                       // counts ends; kNone when a list cannot be read
+    size_t endTagOffset = kNone;       // kNone without end tag
     // Offsets describe the file before truncateAt was applied.
 };
 
@@ -97,16 +97,16 @@ bool writeFile(const std::string& path, const Bytes& bytes);
 Bytes skippedBlock(uint64_t seed);
 
 struct DemoOptions {
-    std::optional<std::string> title;               // Windows-1251
+    std::optional<std::string> title;  // Windows-1251
     std::optional<SystemTime> savedAt;
-    std::optional<std::string> mapName;             // one of demoMaps() by default
-    std::optional<std::vector<std::string>> humans; // ids of knownHumans(); default 2-4 of them, "hero" first
-    std::optional<std::vector<MapEntry>> entries;   // the current map's content instead of one entry per human
-    size_t mapBytes = 0;                            // decoded current map; 0 picks 96-256 KiB
-    std::optional<int> variables;                   // both lists together; default 20-200
-    std::optional<int> mapBlocks;                   // at least 1; default 3-6 with the current one in the middle;
-                                                    // foreign blocks past the 16th repeat earlier contents and
-                                                    // carry them as rawPayload only
+    std::optional<std::string> mapName;              // one of demoMaps() by default
+    std::optional<std::vector<std::string>> humans;  // ids of knownHumans(); default 2-4 of them, "hero" first
+    std::optional<std::vector<MapEntry>> entries;    // the current map's content instead of one entry per human
+    size_t mapBytes = 0;                             // decoded current map; 0 picks 96-256 KiB
+    std::optional<int> variables;                    // both lists together; default 20-200
+    std::optional<int> mapBlocks;                    // at least 1; default 3-6 with the current one in the middle;
+                                                     // foreign blocks past the 16th repeat earlier contents and
+                                                     // carry them as rawPayload only
 };
 
 // A realistic save: known humans with records in the current map (with records of

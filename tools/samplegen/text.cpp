@@ -18,7 +18,8 @@ constexpr Extra kExtras[] = {
 
 }  // namespace
 
-std::string cp1251(std::string_view utf8) {
+std::string cp1251(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
@@ -37,7 +38,8 @@ std::string cp1251(std::string_view utf8) {
         } else {
             throw std::invalid_argument("cp1251: unsupported UTF-8 sequence");
         }
-        if (i + len > utf8.size()) throw std::invalid_argument("cp1251: truncated UTF-8");
+        if (i + len > utf8.size())
+            throw std::invalid_argument("cp1251: truncated UTF-8");
         for (size_t k = 1; k < len; ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += len;
@@ -59,13 +61,15 @@ std::string cp1251(std::string_view utf8) {
                     break;
                 }
             }
-            if (!found) throw std::invalid_argument("cp1251: character not in the code page");
+            if (!found)
+                throw std::invalid_argument("cp1251: character not in the code page");
         }
     }
     return out;
 }
 
-std::string toUtf8(std::string_view text) {
+std::string toUtf8(std::string_view text)
+{
     std::string out;
     out.reserve(text.size() * 2);
     auto put = [&out](char32_t code) {
@@ -93,33 +97,43 @@ std::string toUtf8(std::string_view text) {
         } else {
             char32_t code = U'?';
             for (const Extra& e : kExtras)
-                if (e.byte == c) code = e.code;
+                if (e.byte == c)
+                    code = e.code;
             put(code);
         }
     }
     return out;
 }
 
-std::string swapCase(std::string_view text) {
+std::string swapCase(std::string_view text)
+{
     std::string out(text);
     for (char& ch : out) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c ^= 0x20;
-        else if (c >= 0xC0) c ^= 0x20;
-        else if (c == 0xA8) c = 0xB8;
-        else if (c == 0xB8) c = 0xA8;
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            c ^= 0x20;
+        else if (c >= 0xC0)
+            c ^= 0x20;
+        else if (c == 0xA8)
+            c = 0xB8;
+        else if (c == 0xB8)
+            c = 0xA8;
         ch = static_cast<char>(c);
     }
     return out;
 }
 
-std::string foldCase(std::string_view text) {
+std::string foldCase(std::string_view text)
+{
     std::string out(text);
     for (char& ch : out) {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (c >= 'a' && c <= 'z') c -= 0x20;
-        else if (c >= 0xE0) c -= 0x20;
-        else if (c == 0xB8) c = 0xA8;
+        if (c >= 'a' && c <= 'z')
+            c -= 0x20;
+        else if (c >= 0xE0)
+            c -= 0x20;
+        else if (c == 0xB8)
+            c = 0xA8;
         ch = static_cast<char>(c);
     }
     return out;
