@@ -34,9 +34,11 @@ TEST(CharacterFields, EachFieldWritesOnlyItsOwnPlace)
         const uint32_t value = isCharacterFlag(field) ? 1 : 0xFFFFFFFFu;
         ASSERT_TRUE(setCharacterFieldValue(pers, field, value)) << characterFieldKey(field);
         EXPECT_EQ(characterFieldValue(pers, field), value);
-        for (int other = 0; other < cfCount; ++other)
-            if (other != field)
+        for (int other = 0; other < cfCount; ++other) {
+            if (other != field) {
                 EXPECT_EQ(characterFieldValue(pers, other), characterFieldValue(untouched, other));
+            }
+        }
     }
     dPers pers;
     ASSERT_TRUE(setCharacterFieldValue(pers, cfMoney, 0xFFFFFFFFu));
