@@ -132,15 +132,7 @@ int childStep(const std::string& mode, const std::string& path)
     }
     // The high-water mark of this process image alone (not of the parent it
     // was forked from).
-    long peakKiB = 0;
-    if (FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "VmHWM: %ld", &peakKiB) == 1)
-                break;
-        std::fclose(status);
-    }
-    std::printf("%.6f %ld\n", seconds, peakKiB);
+    std::printf("%.6f %ld\n", seconds, peakMemoryKiB());
     return 0;
 }
 

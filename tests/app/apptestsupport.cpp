@@ -6,6 +6,7 @@
 #include "dvar.h"
 #include "gametext.h"
 #include "rinifile.h"
+#include "shippedcatalogue.h"
 #include "samplegen/gamedata.h"
 #include "vesksaveeditorapp.h"
 #include "vesksaveeditordoc.h"
@@ -62,6 +63,14 @@ void editSomething(CVeskSaveEditorDoc& document)
     dPers& pers = *document.save()->character(0);
     document.setCharacterField(pers, cfMoney, characterFieldValue(pers, cfMoney) + 1);
     document.endTyping();
+}
+
+std::unique_ptr<dSave> readModel(const std::string& path)
+{
+    auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
+    if (!save->LoadFile(shippedCatalogue()))
+        return nullptr;
+    return save;
 }
 
 QString qs(const std::string& text)

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,10 @@ samplegen::DemoOptions aryanEastOptions();
 extern const char* const kAryanEastTitle;
 
 QString qs(const std::string& text);
+
+class dSave;
+// The whole save at path as the editor reads it; null when it does not load.
+std::unique_ptr<dSave> readModel(const std::string& path);
 
 class CVeskSaveEditorDoc;
 // An edit through the document, as a page makes it: the first character's

@@ -25,14 +25,6 @@
 
 namespace {
 
-std::unique_ptr<dSave> readModel(const std::string& path)
-{
-    auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!save->LoadFile(shippedCatalogue()))
-        return nullptr;
-    return save;
-}
-
 dVar* firstNumber(dVarList& list)
 {
     for (uint32_t i = 0; i < list.count(); ++i)

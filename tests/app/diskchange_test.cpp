@@ -19,14 +19,6 @@
 
 namespace {
 
-std::unique_ptr<dSave> readModel(const std::string& path)
-{
-    auto save = std::make_unique<dSave>(rPath(path.c_str()), 0);
-    if (!save->LoadFile(shippedCatalogue()))
-        return nullptr;
-    return save;
-}
-
 int32_t moneyIn(const std::string& path)
 {
     std::unique_ptr<dSave> save = readModel(path);
