@@ -3,6 +3,7 @@
 #include "differencemodel.h"
 #include "dsave.h"
 #include "gametext.h"
+#include "variablefilter.h"
 #include "vesksaveeditordoc.h"
 
 #include <QEvent>
@@ -10,44 +11,39 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
-// Plain text in which '*' stands for any run of characters and '?' for one;
-// every other character is itself. A run of stars is one star, so that a
-// long row of them costs no more than one.
-QRegularExpression wildcardPattern(const QString& text)
-{
-    QString pattern;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('*')) {
-            if (!pattern.endsWith(QLatin1String(".*")))
-                pattern += QLatin1String(".*");
-        } else if (c == QLatin1Char('?')) {
-            pattern += QLatin1Char('.');
-        } else {
-            pattern += QRegularExpression::escape(QString(c));
-        }
+// The tree's rows that hold the filter's text, with '*' and '?' as the
+// variables pages take them.
+class CDifferenceFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setText(const QString& text)
+    {
+        filter_.setText(text);
+        invalidateFilter();
     }
-    return QRegularExpression(
-        pattern, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-}
-}  // namespace
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        return filter_.passesAll()
+            || filter_.matches(sourceModel()->index(row, 0, parent).data(CDifferenceModel::filterTextRole).toString());
+    }
+
+private:
+    VariableFilter filter_;
+};
 
 CCompareWindow::CCompareWindow(CVeskSaveEditorDoc& document, std::unique_ptr<dSave> other, const QString& otherTitle,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), document_(document), other_(std::move(other)), otherTitle_(otherTitle),
-      model_(new CDifferenceModel(this)), proxy_(new QSortFilterProxyModel(this)), view_(new QTreeView(this)),
+      model_(new CDifferenceModel(this)), proxy_(new CDifferenceFilter(this)), view_(new QTreeView(this)),
       filter_(new QLineEdit(this)), summary_(new QLabel(this)), legend_(new QLabel(this))
 {
     proxy_->setSourceModel(model_);
-    proxy_->setFilterRole(CDifferenceModel::filterTextRole);
-    proxy_->setFilterKeyColumn(0);
-    proxy_->setFilterCaseSensitivity(Qt::CaseInsensitive);
     // A difference shows when its own text or its area's name holds the
     // filter; an area shows while one of its differences does.
     proxy_->setRecursiveFilteringEnabled(true);
@@ -67,7 +63,7 @@ CCompareWindow::CCompareWindow(CVeskSaveEditorDoc& document, std::unique_ptr<dSa
     filter_->setClearButtonEnabled(true);
     filter_->installEventFilter(this);
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        proxy_->setFilterRegularExpression(wildcardPattern(text));
+        proxy_->setText(text);
         expandAreas();
         showSummary();
     });

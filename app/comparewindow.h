@@ -13,11 +13,11 @@
 #include <memory>
 #include <vector>
 
+class CDifferenceFilter;
 class CDifferenceModel;
 class CVeskSaveEditorDoc;
 class QLabel;
 class QLineEdit;
-class QSortFilterProxyModel;
 class QTreeView;
 
 class CCompareWindow : public QWidget {
@@ -63,7 +63,7 @@ private:
     QString otherTitle_;
     std::vector<SaveDifference> carried_;
     CDifferenceModel* model_;
-    QSortFilterProxyModel* proxy_;
+    CDifferenceFilter* proxy_;
     QTreeView* view_;
     QLineEdit* filter_;
     QLabel* summary_;

@@ -2,10 +2,9 @@
 
 #include "gametext.h"
 #include "savedifftext.h"
+#include "variablefilter.h"
 
 #include <QFont>
-
-#include <algorithm>
 
 namespace {
 // Rows of the areas carry 0 as their internal id; a difference's row carries
@@ -77,22 +76,9 @@ QString CDifferenceModel::areaTitle(DiffArea area)
     return {};
 }
 
-namespace {
-bool sameValue(const DiffValue& a, const DiffValue& b)
-{
-    return a.present == b.present && a.number == b.number && a.value == b.value && a.text == b.text;
-}
-
-bool sameDifference(const SaveDifference& a, const SaveDifference& b)
-{
-    return a.area == b.area && a.kind == b.kind && a.subject == b.subject && a.field == b.field
-        && a.characterName == b.characterName && sameValue(a.before, b.before) && sameValue(a.after, b.after);
-}
-}  // namespace
-
 bool CDifferenceModel::setDifferences(std::vector<SaveDifference> differences)
 {
-    if (std::equal(differences.begin(), differences.end(), differences_.begin(), differences_.end(), sameDifference))
+    if (differences == differences_)
         return false;
     beginResetModel();
     differences_ = std::move(differences);
@@ -159,7 +145,7 @@ QVariant CDifferenceModel::data(const QModelIndex& index, int role) const
         if (role == differenceRole)
             return -1;
         if (role == filterTextRole)
-            return areaTitle(group.area);
+            return VariableFilter::folded(areaTitle(group.area));
         return {};
     }
     const int at = groups_[size_t(index.internalId() - 1)].first + index.row();
@@ -172,7 +158,7 @@ QVariant CDifferenceModel::data(const QModelIndex& index, int role) const
             QStringList all;
             for (int column = 0; column < kColumns; ++column)
                 all << differenceData(difference, column).toString();
-            text = all.join(QLatin1Char(' '));
+            text = VariableFilter::folded(all.join(QLatin1Char(' ')));
         }
         return text;
     }

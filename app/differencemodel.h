@@ -18,8 +18,8 @@ public:
     // The index of a difference's row in differences(), on its rows; -1 on
     // the rows of the areas.
     static constexpr int differenceRole = Qt::UserRole + 1;
-    // The text a filter looks in: the area's name, or all of a difference's
-    // columns.
+    // The text a filter looks in, its letter case folded as VariableFilter
+    // compares: the area's name, or all of a difference's columns.
     static constexpr int filterTextRole = Qt::UserRole + 2;
 
     explicit CDifferenceModel(QObject* parent = nullptr);

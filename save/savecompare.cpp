@@ -33,15 +33,10 @@ DiffValue variableValue(const dVar& var)
     return v;
 }
 
-bool sameValue(const DiffValue& a, const DiffValue& b)
-{
-    return a.present == b.present && a.number == b.number && a.value == b.value && a.text.compare(b.text.c_str()) == 0;
-}
-
 void addChange(std::vector<SaveDifference>& out, DiffArea area, const rString& subject, const char* field,
                DiffValue before, DiffValue after, const rString& characterName = rString())
 {
-    if (sameValue(before, after))
+    if (before == after)
         return;
     SaveDifference d;
     d.area = area;
@@ -94,13 +89,21 @@ std::vector<NamedNumber> characterNumbers(const dPers& p)
     return all;
 }
 
-// The character of each human, by human id; null for a human without one.
-const dPers* characterOfHuman(const dSave& save, uint32_t human)
+// The index of the character of a human (by its place in the header's
+// list), or -1 for a human without one.
+int characterIndexOf(const dSave& save, uint32_t human)
 {
     for (uint32_t j = 0; j < save.characterCount() && j < save.characterHumans.count(); ++j)
         if (save.characterHumans.at(j) == human)
-            return save.character(j);
-    return nullptr;
+            return int(j);
+    return -1;
+}
+
+// The character of a human; null for a human without one.
+const dPers* characterOfHuman(const dSave& save, uint32_t human)
+{
+    const int index = characterIndexOf(save, human);
+    return index >= 0 ? save.character(uint32_t(index)) : nullptr;
 }
 
 int findHuman(const dSave& save, const rString& id)
@@ -179,7 +182,7 @@ void compareVariables(const dVarList& a, const dVarList& b, DiffArea area, std::
             const dVar& x = *a.at(i++);
             const dVar& y = *b.at(j++);
             DiffValue before = variableValue(x), after = variableValue(y);
-            if (sameValue(before, after) && x.kind == y.kind)
+            if (before == after && x.kind == y.kind)
                 continue;
             SaveDifference d;
             d.area = area;
@@ -194,13 +197,21 @@ void compareVariables(const dVarList& a, const dVarList& b, DiffArea area, std::
 
 }  // namespace
 
+bool operator==(const DiffValue& a, const DiffValue& b)
+{
+    return a.present == b.present && a.number == b.number && a.value == b.value && a.text.compare(b.text.c_str()) == 0;
+}
+
+bool operator==(const SaveDifference& a, const SaveDifference& b)
+{
+    return a.area == b.area && a.kind == b.kind && a.subject == b.subject && a.field == b.field
+        && a.characterName == b.characterName && a.before == b.before && a.after == b.after;
+}
+
 int characterIndexOfHuman(const dSave& save, const rString& humanId)
 {
     const int human = findHuman(save, humanId);
-    for (uint32_t j = 0; human >= 0 && j < save.characterCount() && j < save.characterHumans.count(); ++j)
-        if (save.characterHumans.at(j) == uint32_t(human))
-            return int(j);
-    return -1;
+    return human >= 0 ? characterIndexOf(save, uint32_t(human)) : -1;
 }
 
 std::vector<SaveDifference> compareModels(const dSave& a, const dSave& b)

@@ -41,6 +41,11 @@ struct SaveDifference {
     DiffValue after;   // in the second save
 };
 
+// The same value, and the same difference in every part: a comparison made
+// again that finds what it found before.
+bool operator==(const DiffValue& a, const DiffValue& b);
+bool operator==(const SaveDifference& a, const SaveDifference& b);
+
 struct CompareOptions {
     // Also compare the order in which each list's records lie in the file
     // (the model keeps them sorted by name; a resaved file stores them so).
