@@ -254,6 +254,13 @@ QRgb CReportCtrl::GetPaletteColor(int index) const
     return index >= 0 && index < m_colors.size() ? m_colors.at(index) : 0;
 }
 
+void CReportCtrl::SetEmptyText(const QString& text)
+{
+    m_emptyText = text;
+    if (m_rows.isEmpty())
+        viewport()->update();
+}
+
 void CReportCtrl::SetRedraw(bool on)
 {
     m_redraw = on;

@@ -51,6 +51,10 @@ public:
     int InsertPaletteColor(int index, QRgb color);
     QRgb GetPaletteColor(int index) const;
     void SetRedraw(bool on);
+    // The text shown in place of rows when there are none (kEmptyText
+    // unless the owner says what an empty list means in its own words).
+    void SetEmptyText(const QString& text);
+    const QString& GetEmptyText() const { return m_emptyText; }
     int GetRowHeight() const { return m_rowHeight; }
     int GetWheelLines() const;
 
@@ -194,6 +198,7 @@ private:
         m_crBkAlternative, m_crGrid;
     QFont m_font;
     QFont m_fontBold;
+    QString m_emptyText = QString::fromLatin1(kEmptyText);
     int m_rowHeight = 18;
     int m_checkSize = 16;
 

@@ -90,7 +90,7 @@ void CReportCtrl::paintEvent(QPaintEvent* e)
         const QRect first(0, 0, client.width(), m_rowHeight);
         p.setFont(m_font);
         p.setPen(m_crText);
-        const QString text = p.fontMetrics().elidedText(QString::fromLatin1(kEmptyText), Qt::ElideRight, first.width());
+        const QString text = p.fontMetrics().elidedText(m_emptyText, Qt::ElideRight, first.width());
         p.drawText(first, Qt::AlignCenter | Qt::TextSingleLine, text);
         return;
     }

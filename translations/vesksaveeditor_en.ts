@@ -540,6 +540,18 @@
         <source>Тип переменной — «%1» или «%2».</source>
         <translation>A variable&apos;s type is “%1” or “%2”.</translation>
     </message>
+    <message>
+        <source>В этом списке нет переменных.</source>
+        <translation>There are no variables in this list.</translation>
+    </message>
+    <message>
+        <source>Ни одна переменная не изменена после загрузки или сохранения.</source>
+        <translation>No variable has changed since the save was loaded or saved.</translation>
+    </message>
+    <message>
+        <source>Ни одна переменная не подходит под фильтр.</source>
+        <translation>No variable matches the filter.</translation>
+    </message>
 </context>
 <context>
     <name>CVeskDocManager</name>

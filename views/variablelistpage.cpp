@@ -403,9 +403,14 @@ void CVariableListPage::refilter()
 
 void CVariableListPage::showCount()
 {
-    if (m_initialised)
-        m_filterBar->showCount(GetReportCtrl().GetRowCount(), int(m_list.count()),
-                               !m_filter.passesAll() || m_changedOnly);
+    if (!m_initialised)
+        return;
+    const bool filtering = !m_filter.passesAll() || m_changedOnly;
+    m_filterBar->showCount(GetReportCtrl().GetRowCount(), int(m_list.count()), filtering);
+    GetReportCtrl().SetEmptyText(m_list.count() == 0 ? tr("В этом списке нет переменных.")
+                                     : m_changedOnly && m_filter.passesAll()
+                                     ? tr("Ни одна переменная не изменена после загрузки или сохранения.")
+                                     : tr("Ни одна переменная не подходит под фильтр."));
 }
 
 void CVariableListPage::layoutFilterBar()

@@ -969,6 +969,10 @@ void VariablesPageTest::changedOnlyShowsJustTheChangedRows()
     f.host.markSaved();
     QCOMPARE(f.ctrl->GetRowCount(), 0);
     QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("0 из 5"));
+    // The empty list says why it is empty, in the interface's words.
+    QCOMPARE(f.ctrl->GetEmptyText(), QStringLiteral("Ни одна переменная не подходит под фильтр."));
+    f.page->SetFilterText(QString());
+    QCOMPARE(f.ctrl->GetEmptyText(), QStringLiteral("Ни одна переменная не изменена после загрузки или сохранения."));
     f.page->SetChangedOnly(false);
     f.page->SetFilterText(QString());
     QCOMPARE(f.ctrl->GetRowCount(), 5);
