@@ -142,6 +142,7 @@ QString editRefusalText(const VarEditResult& result)
     // The core's own wording of each refusal, here so that lupdate sees it.
     static const char* const kFixed[] = {
         QT_TRANSLATE_NOOP("VariableEdit", "Нет свободного имени для новой переменной."),
+        QT_TRANSLATE_NOOP("VariableEdit", "Имя переменной не может быть пустым."),
         QT_TRANSLATE_NOOP("VariableEdit", "Не удалось создать файл экспорта."),
         QT_TRANSLATE_NOOP("VariableEdit", "Не удалось записать файл экспорта (диск заполнен?)."),
     };

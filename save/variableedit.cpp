@@ -49,6 +49,21 @@ VarEditResult duplicateName()
     return refused(VarEditResult::duplicateName, tableString(61206));
 }
 
+// A variable needs a name the game's scripts can look it up by: nothing or
+// blanks alone (bytes up to 32, as trimming counts them) is no name.
+bool isBlankName(const rString& name)
+{
+    for (uint32_t i = 0; i < name.length(); ++i)
+        if (static_cast<unsigned char>(name.c_str()[i]) > 32)
+            return false;
+    return true;
+}
+
+VarEditResult emptyName()
+{
+    return refused(VarEditResult::emptyName, gameText("Имя переменной не может быть пустым."));
+}
+
 // The save format holds strings of at most kMaxSaveString bytes; a longer one
 // would make a file that no reader accepts.
 bool fits(const rString& text)
@@ -132,6 +147,8 @@ VarEditResult renameVariable(dVarList& list, dVar& var, const char* newName)
     name.trim();
     if (name == var.name)
         return unchanged();
+    if (isBlankName(name))
+        return emptyName();
     if (list.find(name.c_str()))
         return duplicateName();
     if (!fits(name))
@@ -160,6 +177,8 @@ VarEditResult setVariableValue(dVar& var, const char* text)
 VarEditResult createVariable(dVarList& list, const char* name, dVar::Kind kind, const char* valueText)
 {
     const rString wanted(name ? name : "");
+    if (isBlankName(wanted))
+        return emptyName();
     if (list.find(wanted.c_str()))
         return duplicateName();
     if (!fits(wanted))

@@ -16,6 +16,7 @@ struct VarEditResult {
     enum Reason {
         none,
         duplicateName,  // another variable has the name (string 61206)
+        emptyName,      // a name that is empty or only blanks
         tooLong,        // a name or value text of 64 bytes or more
         notANumber,     // a number variable's value that does not start with an integer
         outOfRange,     // an integer that a 32-bit signed value cannot hold
@@ -38,8 +39,9 @@ const char* variableKindText(const dVar& var);
 const char* variableKindText(uint32_t kind);
 
 // Renames var, a member of list. The new name is trimmed of leading and
-// trailing bytes up to 32; the same name changes nothing; a name another
-// variable has is refused. Afterwards the list is in name order again.
+// trailing bytes up to 32; the same name changes nothing; a name that trims to
+// nothing or that another variable has is refused. Afterwards the list is in
+// name order again.
 VarEditResult renameVariable(dVarList& list, dVar& var, const char* newName);
 
 // Changes the type to number (kind 0) or string (kind 1). A variable that
@@ -54,7 +56,8 @@ VarEditResult retypeVariable(dVar& var, dVar::Kind kind);
 VarEditResult setVariableValue(dVar& var, const char* text);
 
 // Adds a variable with the given name, kind and value (value rules as in
-// setVariableValue); refused when the name is taken or too long.
+// setVariableValue); refused when the name is empty or only blanks, taken or
+// too long.
 VarEditResult createVariable(dVarList& list, const char* name, dVar::Kind kind, const char* valueText);
 
 // The name the Add command gives a new variable: "new_variable_%04u" with the

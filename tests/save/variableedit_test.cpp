@@ -52,10 +52,24 @@ TEST_F(VariableEdit, RenameTrimsResortsAndRefusesTakenNames)
     EXPECT_TRUE(renameVariable(list, var("mid"), "zzz").changed());
     EXPECT_EQ(names(list), (std::vector<std::string>{"ABC", "zed", "zzz"}));
     EXPECT_NE(list.find("zzz"), nullptr);
+}
 
-    // A blank name is accepted and becomes empty.
-    EXPECT_TRUE(renameVariable(list, var("zed"), "   ").changed());
-    EXPECT_EQ(names(list).front(), "");
+// A name the game's scripts could not look a variable up by: nothing, or
+// blanks and control bytes that trimming takes away. Renames and adds alike.
+TEST_F(VariableEdit, EmptyAndBlankNamesAreRefused)
+{
+    for (const char* blank : {"", " ", "   ", "\t", " \r\n "}) {
+        const VarEditResult renamed = renameVariable(list, var("zed"), blank);
+        EXPECT_EQ(renamed.reason, VarEditResult::emptyName) << '"' << blank << '"';
+        EXPECT_EQ(renamed.message.c_str(), cp1251("Имя переменной не может быть пустым."));
+        const VarEditResult created = createVariable(list, blank, dVar::string, "x");
+        EXPECT_EQ(created.reason, VarEditResult::emptyName) << '"' << blank << '"';
+        EXPECT_EQ(names(list), (std::vector<std::string>{"abc", "mid", "zed"}));
+    }
+    EXPECT_EQ(renameVariable(list, var("zed"), nullptr).reason, VarEditResult::emptyName);
+    // A name with a blank inside is a name.
+    EXPECT_TRUE(renameVariable(list, var("zed"), " a b ").changed());
+    EXPECT_NE(list.find("a b"), nullptr);
 }
 
 TEST_F(VariableEdit, NamesAndTextsTheFormatCannotHoldAreRefused)
