@@ -153,6 +153,10 @@ void CBusyIndicator::cancel()
 {
     if (document_.cancelBusyWork())
         showText(tr("Останавливается…"));
+    else if (active_)
+        showText(document_.busyWork() == CVeskSaveEditorDoc::BusyWork::saving
+                     ? tr("Сохранение уже не остановить: новый файл заменяет прежний.")
+                     : tr("Загрузку уже не остановить."));
     refresh();
 }
 
@@ -169,6 +173,11 @@ void CBusyIndicator::showClosingAfterSave()
 bool CBusyIndicator::eventFilter(QObject* watched, QEvent* event)
 {
     if (!active_ || !isUserInput(event->type()))
+        return false;
+    // A window of the platform hands its input on to the widget it is for,
+    // which comes here in turn: refused there, the Cancel button still gets
+    // its clicks.
+    if (watched->isWindowType())
         return false;
     // The Cancel button and the allowed commands stay usable.
     if (watched == cancel_ || std::find(allowed_.begin(), allowed_.end(), watched) != allowed_.end())

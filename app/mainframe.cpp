@@ -9,6 +9,7 @@
 #include "language.h"
 #include "rinifile.h"
 #include "savecompare.h"
+#include "undokeyrouter.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
 
@@ -30,6 +31,8 @@
 
 namespace {
 const char kToolbarGroup[] = "Toolbar";
+// How long the status bar tells how a save, a restore or a stopped work ended.
+constexpr int kOutcomeShownMs = 15000;
 const char kToolbarStateKey[] = "State";
 const char kWindowGeometryKey[] = "Window/Geometry";
 const char kSingleThreadedCompressionKey[] = "Save/SingleThreadedCompression";
@@ -73,6 +76,14 @@ CMainFrame::CMainFrame(CPageFactory factory, QWidget* parent) : QMainWindow(pare
 {
     setWindowIcon(appIcon(QStringLiteral("app")));
     createActions();
+    new CUndoKeyRouter(*this);
+    // Focus handed to a widget out of sight (a menu bar left by a click gives
+    // it back to where it came from, which a tab change may have hidden)
+    // goes to the page in sight: no key may reach a page the user cannot see.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == this && !now->isVisible())
+            focusPageInSight();
+    });
     createStatusBar();
     createToolBar();
     createMenus();
@@ -124,8 +135,8 @@ void CMainFrame::createActions()
 {
     addCommand(idFileOpen, QString(), QStringLiteral("open"))->setShortcut(QKeySequence::Open);
     addCommand(idFileSave, QString(), QStringLiteral("save"))->setShortcut(QKeySequence::Save);
-    // While a text field or a cell editor has the focus, it takes these keys
-    // for its own text (Qt hands them to the focused edit first).
+    // A text field or a cell editor takes these keys for its own text only
+    // while it holds typing of its own (CUndoKeyRouter).
     addCommand(idEditUndo, QString(), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
     addCommand(idEditRedo, QString(), QStringLiteral("redo"))
         ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
@@ -311,6 +322,8 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
         if (document_)
             document_->setSingleThreadedCompression(on);
     });
+    connect(&document, &CVeskSaveEditorDoc::workFinished, this,
+            [this](CVeskSaveEditorDoc::WorkOutcome outcome) { showWorkOutcome(int(outcome)); });
     connect(&document, &CVeskSaveEditorDoc::saveWarning, this,
             [this](const QString& text) { statusBar()->showMessage(text, 15000); });
     connect(&document, &CVeskSaveEditorDoc::titleChanged, this, &CMainFrame::refreshTitle);
@@ -556,6 +569,30 @@ void CMainFrame::refreshUndoActions()
     const bool typing = page && page->hasPendingEdit();
     show(undo, commandTooltip(idEditUndo), stack.undoText(), stack.canUndo() || typing);
     show(redo, commandTooltip(idEditRedo), stack.redoText(), stack.canRedo());
+}
+
+void CMainFrame::focusPageInSight()
+{
+    auto* strip = qobject_cast<QTabWidget*>(outer_->currentWidget());
+    QWidget* page = strip ? strip->currentWidget() : nullptr;
+    if (page && page->isVisible())
+        page->setFocus(Qt::OtherFocusReason);
+    else
+        outer_->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::showWorkOutcome(int outcome)
+{
+    using Outcome = CVeskSaveEditorDoc::WorkOutcome;
+    QString text;
+    switch (Outcome(outcome)) {
+    case Outcome::saved: text = tr("Сохранено: %1").arg(QDir::toNativeSeparators(document_->pathName())); break;
+    case Outcome::restored: text = tr("Прежняя версия восстановлена и открыта."); break;
+    case Outcome::openCancelled: text = tr("Загрузка отменена: открытое сохранение осталось как было."); break;
+    case Outcome::saveCancelled: text = tr("Сохранение отменено: файл на диске не изменён."); break;
+    case Outcome::restoreCancelled: text = tr("Восстановление отменено: файл на диске не изменён."); break;
+    }
+    statusBar()->showMessage(text, kOutcomeShownMs);
 }
 
 void CMainFrame::refreshTitle()

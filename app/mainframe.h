@@ -112,6 +112,11 @@ private:
     void refreshCommandState();
     void refreshDocumentActions();
     void refreshTitle();
+    // Says in the status bar how a save or restore ended, or that an open, a
+    // save or a restore was stopped (CVeskSaveEditorDoc::WorkOutcome).
+    void showWorkOutcome(int outcome);
+    // Gives the focus to the page in sight.
+    void focusPageInSight();
     void refreshUndoActions();
     void runVariablesCommand(int id);
     void OnAppAbout();

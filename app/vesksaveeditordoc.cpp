@@ -54,7 +54,12 @@ bool CVeskSaveEditorDoc::runBusy(BusyWork kind, SaveProgress& progress, const st
     busyWork_ = kind;
     busyProgress_ = &progress;
     emit busyChanged(true);
-    const bool ok = runOffGuiThread(work);
+    bool ok = runOffGuiThread(work);
+    // An open read to its end still stops when Cancel came before its model
+    // replaces the one shown (the worker may not have looked again since):
+    // from here on it is too late.
+    if (ok && kind == BusyWork::opening && !progress.passPointOfNoReturn())
+        ok = false;
     lastWorkCancelled_ = !ok && progress.cancelRequested();
     busyWork_ = BusyWork::none;
     busyProgress_ = nullptr;
@@ -63,6 +68,14 @@ bool CVeskSaveEditorDoc::runBusy(BusyWork kind, SaveProgress& progress, const st
     if (diskCheck_.isActive() || ok)
         diskCheck_.start();
     return ok;
+}
+
+// A failure of the work on object that the user's Cancel caused: the work
+// stopped at a step, or it had finished when the Cancel was honoured. Any
+// other failure keeps its own reason.
+bool CVeskSaveEditorDoc::stoppedByUser(const rObject& object) const
+{
+    return lastWorkCancelled_ && (object.errorCode() == erSaveCancelled || object.errorCode() == 0);
 }
 
 bool CVeskSaveEditorDoc::cancelBusyWork()
@@ -87,13 +100,17 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
         // A file that is gone, unreadable or not a file at all is reported
         // too, so that a stale recent-file entry or a wrong command-line path
         // does not fail silently. An open the user stopped needs no message.
-        if (loaded->errorCode() != erSaveCancelled)
+        if (stoppedByUser(*loaded))
+            emit workFinished(WorkOutcome::openCancelled);
+        else
             reportError(61204, recordedReason(*loaded));
         return false;
     }
 
     // No command may outlive the model it points into, and the pages of the
-    // old model must go before it does.
+    // old model must go before it does; text still typed into a page of the
+    // old model goes with it.
+    cancelPendingEdits();
     resetHistory();
     std::unique_ptr<dSave> previous = std::move(save_);
     save_ = std::move(loaded);
@@ -148,7 +165,9 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     const bool read = runBusy(BusyWork::opening, reading, [this, &version] { return version->LoadFile(catalogue()); });
     version->reportProgressTo(nullptr);
     if (!read) {
-        if (version->errorCode() != erSaveCancelled)
+        if (stoppedByUser(*version))
+            emit workFinished(WorkOutcome::restoreCancelled);
+        else
             reportError(61204, recordedReason(*version));
         return false;
     }
@@ -158,11 +177,16 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     options.singleThreadedCompression = singleThreadedCompression_;
     const rString target = rPath(QFile::encodeName(path_).constData());
     if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
-        if (version->errorCode() != erSaveCancelled)
+        if (stoppedByUser(*version))
+            emit workFinished(WorkOutcome::restoreCancelled);
+        else
             reportError(61205, recordedReason(*version));
         return false;
     }
-    return OnOpenDocument(path_);
+    if (!OnOpenDocument(path_))
+        return false;
+    emit workFinished(WorkOutcome::restored);
+    return true;
 }
 
 bool CVeskSaveEditorDoc::OnSaveDocument()
@@ -186,7 +210,9 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
         saved = saveOnWorker();
     }
     if (!saved) {
-        if (save_->errorCode() != erSaveCancelled)
+        if (stoppedByUser(*save_))
+            emit workFinished(WorkOutcome::saveCancelled);
+        else
             reportError(61205, recordedReason(*save_));
         return false;
     }
@@ -194,6 +220,7 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
     markSaved();
     UpdateTitle();
     emit stateChanged();
+    emit workFinished(WorkOutcome::saved);
     if (outcome.historyWarning) {
         rObject warning;
         warning.setError(outcome.historyWarning, nullptr, uint32_t(outcome.historyError));

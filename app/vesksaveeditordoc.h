@@ -18,6 +18,7 @@
 #include <memory>
 
 class dSave;
+class rObject;
 
 class CVeskSaveEditorDoc : public CEditingDocument {
     Q_OBJECT
@@ -51,6 +52,9 @@ public:
     bool cancelBusyWork();
     // True when the last open, save or restore failed because it was stopped.
     bool lastWorkCancelled() const { return lastWorkCancelled_; }
+    // How an open, save or restore ended, as the status bar tells it (a
+    // failure has its message box instead).
+    enum class WorkOutcome { saved, restored, openCancelled, saveCancelled, restoreCancelled };
 
     // Writes an older version (a file of the backup history) back as the
     // open save through the save procedure, so that the current file goes
@@ -101,12 +105,15 @@ signals:
     void saveWarning(const QString& text);
     // An open or a save started (busy) or ended on the worker thread.
     void busyChanged(bool busy);
+    // A save or restore finished, or an open, save or restore was stopped.
+    void workFinished(WorkOutcome outcome);
 
 private:
     void reportError(uint32_t messageId, const QString& reason);
     void watchSource();
     void checkDisk();
     bool runBusy(BusyWork kind, SaveProgress& progress, const std::function<bool()>& work);
+    bool stoppedByUser(const rObject& object) const;
 
     std::unique_ptr<dSave> save_;
     QString path_;

@@ -130,9 +130,12 @@ void CReportCtrl::SetShownItems(const std::function<bool(int item)>& shown)
         if (column >= 0)
             SortByColumn(column, ascending);
     }
-    m_selected.erase(
-        std::remove_if(m_selected.begin(), m_selected.end(), [this](int item) { return GetRowFromItem(item) < 0; }),
-        m_selected.end());
+    // Hidden items leave the selection, mark and all: a row shown again later
+    // must not look selected while commands no longer act on it.
+    const QVector<int> selected = m_selected;
+    for (int item : selected)
+        if (GetRowFromItem(item) < 0)
+            setSelectedState(item, false, false);
     m_focusRow = focusItem >= 0 ? GetRowFromItem(focusItem) : -2;
     if (m_focusRow < 0)
         m_focusRow = -2;
@@ -366,6 +369,13 @@ void CReportCtrl::EndEdit(bool apply, const ReportNotify* record)
 bool CReportCtrl::event(QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
+        // A list out of sight (its page behind another tab) takes no key, even
+        // when the focus was handed back to it: the user cannot see what the
+        // key would edit.
+        if (!isVisible() && window()->isVisible()) {
+            e->ignore();
+            return true;
+        }
         auto* key = static_cast<QKeyEvent*>(e);
         // Tab starts editing the focus cell; elsewhere it moves on.
         if (key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ControlModifier) && (m_style & RVS_FOCUSSUBITEMS)
@@ -651,6 +661,18 @@ void CReportCtrl::focusInEvent(QFocusEvent* e)
     m_focus = true;
     viewport()->update();
     QAbstractScrollArea::focusInEvent(e);
+}
+
+// An editor lives only while its list is in sight: leaving the page takes
+// the text in, as a click elsewhere does.
+void CReportCtrl::hideEvent(QHideEvent* e)
+{
+    // A page left ends its editor; a window minimised or closing does not
+    // (it is out of sight as a whole, and a closing window may be taking its
+    // pages down with it).
+    if (m_editor && !e->spontaneous() && window()->isVisible())
+        EndEdit(true);
+    QAbstractScrollArea::hideEvent(e);
 }
 
 void CReportCtrl::focusOutEvent(QFocusEvent* e)

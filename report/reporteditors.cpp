@@ -38,6 +38,11 @@ bool CReportInPlaceEditor<Widget>::event(QEvent* e)
         return true;
     }
     if (e->type() == QEvent::KeyPress) {
+        // An editor out of sight takes no key (its list ends it when hidden).
+        if (!this->isVisible() && this->window()->isVisible()) {
+            e->ignore();
+            return true;
+        }
         auto* key = static_cast<QKeyEvent*>(e);
         if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
             keyPressEvent(key);

@@ -38,6 +38,14 @@
         <source>Останавливается…</source>
         <translation>Stopping…</translation>
     </message>
+    <message>
+        <source>Сохранение уже не остановить: новый файл заменяет прежний.</source>
+        <translation>Too late to stop the save: the new file is replacing the old one.</translation>
+    </message>
+    <message>
+        <source>Загрузку уже не остановить.</source>
+        <translation>Too late to stop loading.</translation>
+    </message>
 </context>
 <context>
     <name>CCharacterSheet</name>
@@ -265,6 +273,10 @@
         <source>Удаление переменной %1</source>
         <translation>Delete variable %1</translation>
     </message>
+    <message>
+        <source>Удаление переменных (%1)</source>
+        <translation>Delete variables (%1)</translation>
+    </message>
 </context>
 <context>
     <name>CFindDlg</name>
@@ -410,6 +422,26 @@
     <message>
         <source>П&amp;араметры</source>
         <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>Сохранено: %1</source>
+        <translation>Saved: %1</translation>
+    </message>
+    <message>
+        <source>Прежняя версия восстановлена и открыта.</source>
+        <translation>The earlier version was restored and opened.</translation>
+    </message>
+    <message>
+        <source>Загрузка отменена: открытое сохранение осталось как было.</source>
+        <translation>Loading cancelled: the open save is as it was.</translation>
+    </message>
+    <message>
+        <source>Сохранение отменено: файл на диске не изменён.</source>
+        <translation>Saving cancelled: the file on disk is unchanged.</translation>
+    </message>
+    <message>
+        <source>Восстановление отменено: файл на диске не изменён.</source>
+        <translation>Restore cancelled: the file on disk is unchanged.</translation>
     </message>
 </context>
 <context>
@@ -1403,6 +1435,10 @@ About</translation>
     <message>
         <source>Число «%1» не помещается в числовую переменную (от -2147483648 до 2147483647).</source>
         <translation>The number “%1” does not fit into a number variable (from -2147483648 to 2147483647).</translation>
+    </message>
+    <message>
+        <source>Имя переменной не может быть пустым.</source>
+        <translation>A variable's name cannot be empty.</translation>
     </message>
 </context>
 <context>

@@ -274,7 +274,9 @@ void CCharacterSheet::numberFinished(NumberBinding& binding)
         return;
     if (binding.edit->text().isEmpty())
         rejectEntry(binding);
-    // Typing into this field is over: a later change is a new step to undo.
+    // Typing into this field is over: a later change is a new step to undo,
+    // and Ctrl+Z undoes it on the document, not in the field's text.
+    binding.edit->markTypingTakenIn();
     document_.endTyping();
 }
 

@@ -209,9 +209,30 @@ void CEditingDocument::deleteVariable(dVarList& list, dVar& var)
         new VariablePresenceCommand(*this, list, &var, false, tr("Удаление переменной %1").arg(gameToQt(var.name))));
 }
 
+void CEditingDocument::deleteVariables(dVarList& list, const std::vector<dVar*>& vars)
+{
+    std::vector<dVar*> present;
+    for (dVar* var : vars)
+        if (var && list.indexOf(var) >= 0)
+            present.push_back(var);
+    if (present.size() == 1)
+        deleteVariable(list, *present.front());
+    if (present.size() < 2)
+        return;
+    stack_.beginMacro(tr("Удаление переменных (%1)").arg(present.size()));
+    for (dVar* var : present)
+        deleteVariable(list, *var);
+    stack_.endMacro();
+}
+
 void CEditingDocument::commitPendingEdits()
 {
     emit commitRequested();
+}
+
+void CEditingDocument::cancelPendingEdits()
+{
+    emit cancelRequested();
 }
 
 void CEditingDocument::undo()

@@ -18,6 +18,7 @@
 #include <QUndoStack>
 
 #include <map>
+#include <vector>
 
 class dPers;
 
@@ -58,6 +59,8 @@ public:
     VarEditResult setVariableValue(dVarList& list, dVar& var, const rString& text);
     VarEditResult addVariable(dVarList& list);
     void deleteVariable(dVarList& list, dVar& var);
+    // Deletes several variables of list as one step to undo.
+    void deleteVariables(dVarList& list, const std::vector<dVar*>& vars);
 
     // Undo and redo as the Edit menu runs them: text still being typed into a
     // page is committed first, so that it is undone as one step of its own.
@@ -66,6 +69,9 @@ public:
     // Asks the pages to end their open in-place editors, taking what was
     // typed (commitRequested).
     void commitPendingEdits();
+    // Asks the pages to close their open in-place editors, dropping what was
+    // typed (cancelRequested): the model they edit is about to go.
+    void cancelPendingEdits();
 
     // The commands announce their changes through these.
     void announceCharacter(dPers* pers, int field) { emit characterChanged(pers, field); }
@@ -93,6 +99,8 @@ signals:
     void variableRemoved(dVarList* list, dVar* var);
     // Open editors should apply their text now.
     void commitRequested();
+    // Open editors should close without applying their text.
+    void cancelRequested();
     void commandStateChanged();
     // The modified state changed (the stack reached or left its clean state).
     void modifiedChanged(bool modified);

@@ -29,6 +29,11 @@ void CNumberField::showValue(uint32_t value)
     showing_ = false;
 }
 
+void CNumberField::markTypingTakenIn()
+{
+    lineEdit()->setModified(false);
+}
+
 std::optional<uint32_t> CNumberField::typedValue() const
 {
     bool ok = false;

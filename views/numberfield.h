@@ -17,6 +17,9 @@ public:
 
     // Shows a number; this is not an edit, so edited() stays silent.
     void showValue(uint32_t value);
+    // The typing in the field has been taken in: what it holds is no longer
+    // its own to undo (Ctrl+Z then belongs to the document).
+    void markTypingTakenIn();
     // The number typed; nothing when the field is empty or the number does not
     // fit 32 bits.
     std::optional<uint32_t> typedValue() const;

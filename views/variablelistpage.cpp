@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 constexpr uint32_t kColumnFormat = RVCF_TEXT | RVCF_EX_TOOLTIP;
 constexpr uint32_t kDuplicateName = 61206;
@@ -60,6 +62,10 @@ CVariableListPage::CVariableListPage(dVarList& variables, CEditingDocument& docu
     connect(&document, &CEditingDocument::variableInserted, this, &CVariableListPage::variableInserted);
     connect(&document, &CEditingDocument::variableRemoved, this, &CVariableListPage::variableRemoved);
     connect(&document, &CEditingDocument::commitRequested, this, &CVariableListPage::commitEdit);
+    connect(&document, &CEditingDocument::cancelRequested, this, [this] {
+        if (IsCreated())
+            GetReportCtrl().EndEdit(false);
+    });
 }
 
 void CVariableListPage::SetUi(CVariablesUi* ui)
@@ -524,6 +530,8 @@ void CVariableListPage::endEdit(const ReportNotify& record)
         result = m_document.renameVariable(m_list, *var, text);
         if (result.reason == VarEditResult::duplicateName)
             m_ui->message(this, QMessageBox::Critical, tableText(kDuplicateName));
+        else if (result.reason == VarEditResult::emptyName)
+            m_ui->message(this, QMessageBox::Warning, editRefusalText(result));
         break;
     case typeColumn: {
         // The control's own edit box opens here when the combo box could not
@@ -612,13 +620,17 @@ void CVariableListPage::Add()
 void CVariableListPage::Delete()
 {
     CReportCtrl& ctrl = GetReportCtrl();
-    const int item = ctrl.GetFirstSelectedItem();
-    if (item < 0)
-        return;
-    // The row goes with the document's announcement; the command keeps the
-    // variable, so that undo brings the same one back.
-    if (auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(item)))
-        m_document.deleteVariable(m_list, *var);
+    // Every selected row goes, top to bottom, as one step to undo. The rows
+    // go with the document's announcements; the commands keep the variables,
+    // so that undo brings the same ones back.
+    QVector<int> items = ctrl.GetSelectedItems();
+    std::sort(items.begin(), items.end(),
+              [&ctrl](int a, int b) { return ctrl.GetRowFromItem(a) < ctrl.GetRowFromItem(b); });
+    std::vector<dVar*> vars;
+    for (int item : items)
+        if (auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(item)))
+            vars.push_back(var);
+    m_document.deleteVariables(m_list, vars);
 }
 
 void CVariableListPage::Find()

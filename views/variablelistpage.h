@@ -23,8 +23,7 @@ class CVariableFilterBar;
 class CVariableListPage : public CReportView, public CVariablesPage {
     Q_OBJECT
 public:
-    static constexpr uint32_t kStyle =
-        RVS_SINGLESELECT | RVS_SHOWSELALWAYS | RVS_SHOWHGRID | RVS_SHOWVGRID | RVS_FOCUSSUBITEMS;
+    static constexpr uint32_t kStyle = RVS_SHOWSELALWAYS | RVS_SHOWHGRID | RVS_SHOWVGRID | RVS_FOCUSSUBITEMS;
     enum Column { nameColumn = 0, typeColumn = 1, valueColumn = 2 };
 
     CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent = nullptr);

@@ -8,9 +8,11 @@
 #include "editorsuite.h"
 #include "samplegen/save.h"
 
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -25,6 +27,18 @@ class BusyWorkTest : public EditorSuite {
     std::function<void()> duringWork;
 
     int64_t firstMoney() const { return doc->save()->character(0)->money; }
+
+    // A click on the Cancel button as the platform delivers it: to the
+    // window, which hands it on to the widget under the pointer.
+    void clickCancel()
+    {
+        QPushButton* cancel = frame->busyIndicator()->cancelButton();
+        cancel->show();    // shown by itself only after half a second
+        QTest::qWait(20);  // laid out in the status bar
+        QWindow* window = frame->windowHandle();
+        QVERIFY(window);
+        QTest::mouseClick(window, Qt::LeftButton, {}, cancel->mapTo(frame.get(), cancel->rect().center()));
+    }
 
 private slots:
     void initTestCase()
@@ -67,13 +81,19 @@ private slots:
         QPushButton other(frame.get());
         connect(&other, &QPushButton::clicked, this, [&] { ++clicks; });
         other.show();
+        QLineEdit field(frame.get());
+        field.move(0, 200);
+        field.show();
+        field.setFocus();
         duringWork = [&] {
             QVERIFY(doc->isBusy());
             QCOMPARE(QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor,
                      Qt::BusyCursor);
             QVERIFY(frame->statusBar()->currentMessage().endsWith(QStringLiteral("…")));
-            // Input is refused meanwhile.
+            // Input is refused meanwhile, clicks and keys alike.
             QTest::mouseClick(&other, Qt::LeftButton);
+            for (char c : {'t', 'y', 'p', 'e', 'd'})
+                QTest::keyClick(frame->windowHandle(), c);
         };
 
         QVERIFY(manager->OpenDocumentFile(qs(large)) == doc.get());
@@ -88,6 +108,7 @@ private slots:
         QVERIFY(doc->OnSaveDocument());
         QVERIFY2(ticksWhileBusy > 0, "no event was processed during the save");
         QCOMPARE(clicks, 0);
+        QCOMPARE(field.text(), QString());
         QVERIFY(!doc->IsModified());
         QVERIFY(errors.isEmpty());
         QVERIFY(!frame->busyIndicator()->progressBar()->isVisible());
@@ -117,13 +138,10 @@ private slots:
         int modelsReplaced = 0;
         connect(doc.get(), &CVeskSaveEditorDoc::modelReplaced, this, [&] { ++modelsReplaced; });
         duringWork = [&] {
-            if (byEscape) {
+            if (byEscape)
                 QTest::keyClick(frame.get(), Qt::Key_Escape);
-            } else {
-                QPushButton* cancel = frame->busyIndicator()->cancelButton();
-                cancel->show();  // shown by itself only after half a second
-                QTest::mouseClick(cancel, Qt::LeftButton);
-            }
+            else
+                clickCancel();
         };
 
         QVERIFY(manager->OpenDocumentFile(qs(large)) == nullptr);
@@ -136,9 +154,60 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         // The stopped file stays in the recent list: it did not fail.
         QVERIFY(manager->recentFiles().files().contains(qs(large)));
+        QVERIFY2(frame->statusBar()->currentMessage().contains(QStringLiteral("Загрузка отменена")),
+                 qPrintable(frame->statusBar()->currentMessage()));
         // The edits still save.
         duringWork = nullptr;
         QVERIFY(doc->OnSaveDocument());
+    }
+
+    // Cancel pressed when the reading is all but done, too late for the
+    // worker to notice: the open still stops before its model replaces the
+    // one shown.
+    void aCancelJustBeforeTheModelIsShownIsHonoured()
+    {
+        QVERIFY(manager->OpenDocumentFile(qs(small)) == doc.get());
+        dSave* model = doc->save();
+        duringWork = [&] {
+            const SaveProgress* progress = doc->busyProgress();
+            QVERIFY(progress);
+            // Late in the reading, or after it when the wait runs out: either
+            // way the Cancel must win.
+            QTest::qWaitFor([&] { return progress->total() > 0 && progress->done() * 10 >= progress->total() * 9; },
+                            3000);
+            QTest::qWait(50);
+            QVERIFY(doc->cancelBusyWork());
+        };
+        QVERIFY(manager->OpenDocumentFile(qs(large)) == nullptr);
+        QVERIFY(doc->lastWorkCancelled());
+        QCOMPARE(doc->save(), model);
+        QCOMPARE(doc->pathName(), qs(small));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+    }
+
+    // The Cancel button stops a save when it is clicked as a player clicks it.
+    void aClickOnCancelStopsASave()
+    {
+        QVERIFY(manager->OpenDocumentFile(qs(large)) == doc.get());
+        QFile file(qs(large));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        editSomething(*doc);
+        duringWork = [&] { clickCancel(); };
+        QVERIFY(!doc->OnSaveDocument());
+        QVERIFY(doc->lastWorkCancelled());
+        QVERIFY(doc->IsModified());
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == before);
+        QVERIFY2(frame->statusBar()->currentMessage().contains(QStringLiteral("Сохранение отменено")),
+                 qPrintable(frame->statusBar()->currentMessage()));
+        // Saved to the end, the status bar says so.
+        duringWork = nullptr;
+        QVERIFY(doc->OnSaveDocument());
+        QVERIFY2(frame->statusBar()->currentMessage().startsWith(QStringLiteral("Сохранено: ")),
+                 qPrintable(frame->statusBar()->currentMessage()));
     }
 
     void aSaveStopsBeforeTheReplaceWithNothingChanged()

@@ -229,7 +229,7 @@ void VariablesPageTest::fillsThreeColumnsInListOrder()
     QCOMPARE(f.ctrl->GetColumnWidth(1), 80);
     // The last column fills the rest of the list, never narrower than 250.
     QVERIFY(f.ctrl->GetColumnWidth(2) >= 250);
-    QCOMPARE(f.ctrl->GetStyle(), uint32_t(0x1033));
+    QCOMPARE(f.ctrl->GetStyle(), uint32_t(0x1032));
     QCOMPARE(f.ctrl->GetFlatHeader()->TipTextAt(10), QStringLiteral("Sort by: Имя"));
     QCOMPARE(f.host.commands(), 0);
 }
@@ -299,8 +299,6 @@ void VariablesPageTest::rename_data()
                                                  << "abc" << 0;
     QTest::newRow("other case is another name") << "ABC"
                                                 << "ABC" << 1;
-    QTest::newRow("blank name") << "   "
-                                << "" << 1;
     QTest::newRow("cyrillic, trimmed") << " имя\t"
                                        << "имя" << 1;
 }
@@ -330,6 +328,8 @@ void VariablesPageTest::renameRefusals_data()
     QTest::newRow("duplicate") << "zzz" << int(QMessageBox::Critical) << "Переменная с таким именем уже существует.";
     QTest::newRow("64 bytes") << QString(64, QLatin1Char('n')) << int(QMessageBox::Warning) << "длиннее 63 байт";
     QTest::newRow("not in Windows-1251") << "日本" << int(QMessageBox::Warning) << "Windows-1251";
+    QTest::newRow("empty") << "" << int(QMessageBox::Warning) << "Имя переменной не может быть пустым.";
+    QTest::newRow("blank") << " \t " << int(QMessageBox::Warning) << "Имя переменной не может быть пустым.";
 }
 
 void VariablesPageTest::renameRefusals()
