@@ -1,4 +1,5 @@
 #include "rstring.h"
+#include "rplatform.h"
 
 #include "rcodepage.h"
 #include "rstream.h"
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 constexpr uint32_t kDefaultLimit = 128;
@@ -524,9 +524,7 @@ bool rString::normalise(const char* base)
         if (base && *base) {
             prefix = base;
         } else {
-            char cwd[1025];
-            if (getcwd(cwd, sizeof cwd))
-                prefix = cwd;
+            prefix = platform::currentFolder();
         }
         if (!prefix.empty() && prefix.back() != sep)
             prefix += sep;
