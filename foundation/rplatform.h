@@ -113,6 +113,9 @@ std::string realPath(const char* path);
 std::string currentFolder();
 // An absolute path on this system ("/x"; on Windows "C:\x", "\\server\x").
 bool isAbsolutePath(const char* path);
+// A path as the program keeps it: unchanged on POSIX; on Windows with '/'
+// for either separator.
+std::string internalPath(const char* path);
 
 bool removeFile(const char* path);
 bool removeFolder(const char* path);

@@ -253,6 +253,11 @@ bool isAbsolutePath(const char* path)
     return path && path[0] == '/';
 }
 
+std::string internalPath(const char* path)
+{
+    return path ? path : "";
+}
+
 bool removeFile(const char* path)
 {
     return path && ::unlink(path) == 0;

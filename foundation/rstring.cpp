@@ -518,7 +518,7 @@ bool rString::normalise(const char* base)
     const bool unix = isUnixStyle();
     std::string text(c_str(), length());
     const bool absolute =
-        unix ? (!text.empty() && text[0] == '/') : (text.size() >= 2 && (text[0] == '\\' || text[1] == ':'));
+        unix ? platform::isAbsolutePath(text.c_str()) : (text.size() >= 2 && (text[0] == '\\' || text[1] == ':'));
     if (!absolute) {
         std::string prefix;
         if (base && *base) {
@@ -596,7 +596,7 @@ rString operator+(const rString& a, char c)
 
 rString rPath(const char* path)
 {
-    rString s(path ? path : "");
+    rString s(platform::internalPath(path).c_str());
     s.setUnixStyle(true);
     return s;
 }
