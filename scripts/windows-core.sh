@@ -64,6 +64,6 @@ for program in foundation_tests save_tests; do
 done
 wineserver --kill >/dev/null 2>&1 || true
 ended=$(date +%s)
-echo "Windows core under Wine: $total tests ran, $passed passed ($skipped of them skipped), $failed failed;" \
+echo "Windows core under Wine: $total tests ran: $passed passed, $skipped skipped, $failed failed;" \
   "build $((built - started)) s, tests $((ended - built)) s"
 exit $status
