@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "gametext.h"
+#include "rplatform.h"
 #include "savecompare.h"
 #include "savedifftext.h"
 #include "savefile.h"
@@ -16,17 +17,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <sys/stat.h>
-
 namespace cli {
 
 namespace {
 bool sameFile(const QString& first, const QString& second)
 {
-    struct stat a {
-    }, b{};
-    return ::stat(pathBytes(first).c_str(), &a) == 0 && ::stat(pathBytes(second).c_str(), &b) == 0
-        && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return platform::sameFile(pathBytes(first).c_str(), pathBytes(second).c_str());
 }
 }  // namespace
 

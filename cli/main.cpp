@@ -1,5 +1,6 @@
 // vesk-save: the command-line tool on the editor's core. See vesksave.h and
 // --help.
+#include "rplatform.h"
 #include "stringtable.h"
 #include "vesksave.h"
 
@@ -7,23 +8,18 @@
 #include <QIODevice>
 #include <QTextStream>
 
-#include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 
 namespace {
-// Writes all of bytes to standard output; false with errno set when the
+// Writes all of bytes to standard output; false with the system error set when the
 // output does not take them (a full disk, a closed pipe).
 bool writeAll(const QByteArray& bytes)
 {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(STDOUT_FILENO, p, size_t(left));
-        if (n < 0 && errno == EINTR)
-            continue;
+        const int64_t n = platform::writeFile(platform::standardOutput(), p, size_t(left));
         if (n <= 0)
             return false;
         p += n;
@@ -37,7 +33,7 @@ int main(int argc, char* argv[])
 {
     // A reader that stops early (vesk-save dump X | head -1) is answered by
     // EPIPE on the write, not by a signal that kills the tool.
-    std::signal(SIGPIPE, SIG_IGN);
+    platform::ignoreBrokenPipe();
     installStringTable();
     QCoreApplication app(argc, argv);
     // The result is collected and written at the end, so that a failed write
@@ -49,8 +45,9 @@ int main(int argc, char* argv[])
     out.flush();
     if (!writeAll(result)) {
         // A closed pipe is the reader's choice and needs no message.
-        if (errno != EPIPE)
-            std::fprintf(stderr, "vesk-save: stdout: %s\n", std::strerror(errno));
+        const int error = platform::lastError();
+        if (platform::errorKind(error) != platform::ErrorKind::brokenPipe)
+            std::fprintf(stderr, "vesk-save: stdout: %s\n", std::strerror(error));
         return 1;
     }
     return status;

@@ -1,7 +1,8 @@
 #include "progressline.h"
 
+#include "rplatform.h"
+
 #include <chrono>
-#include <unistd.h>
 
 namespace cli {
 
@@ -14,7 +15,7 @@ void writeAll(const QByteArray& bytes)
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::write(STDERR_FILENO, p, size_t(left));
+        const int64_t n = platform::writeFile(platform::standardError(), p, size_t(left));
         if (n <= 0)
             return;
         p += n;
@@ -26,7 +27,7 @@ void writeAll(const QByteArray& bytes)
 ProgressLine::ProgressLine(const SaveProgress& progress, const QString& label)
     : progress_(progress), label_(label.toUtf8())
 {
-    if (::isatty(STDERR_FILENO))
+    if (platform::isTerminal(platform::standardError()))
         thread_ = std::thread([this] { run(); });
 }
 

@@ -5,6 +5,7 @@
 #include "appidentity.h"
 #include "commands.h"
 #include "language.h"
+#include "rplatform.h"
 #include "rinifile.h"
 #include "settingslocation.h"
 
@@ -12,8 +13,6 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
-
-#include <sys/stat.h>
 
 namespace cli {
 
@@ -143,11 +142,7 @@ QString settingsFileText()
 // Whether two paths name one existing file (a link followed, a hard link too).
 bool sameFile(const QString& a, const QString& b)
 {
-    struct stat first {
-    }, second{};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0
-        && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    return platform::sameFile(QFile::encodeName(a).constData(), QFile::encodeName(b).constData());
 }
 
 // The value of --lang (also "--lang=xx"), read before the parser so that

@@ -1,13 +1,14 @@
 #include "rdirectory.h"
 
-#include <dirent.h>
+#include "rplatform.h"
+
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 struct PosixSearch {
-    DIR* dir = nullptr;
+    std::vector<std::string> names;  // read when the search opens
+    size_t next = 0;
     std::string folder;  // with a trailing '/'
 };
 }  // namespace
@@ -26,13 +27,15 @@ void* rPosixFileSystem::openSearch(const rString& folder)
     rString path(folder);
     path.setUnixStyle(true);
     path.normalise();
-    if (::access(path.c_str(), F_OK) != 0)
-        return nullptr;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir)
+    if (!platform::exists(path.c_str()))
         return nullptr;
     auto* search = new PosixSearch;
-    search->dir = dir;
+    if (!platform::listFolder(path.c_str(), search->names)) {
+        delete search;
+        return nullptr;
+    }
+    // The system lists "." and ".." too; folder searches expect the parent.
+    search->names.insert(search->names.begin(), {".", ".."});
     search->folder = path.c_str();
     if (search->folder.empty() || search->folder.back() != '/')
         search->folder += '/';
@@ -42,10 +45,6 @@ void* rPosixFileSystem::openSearch(const rString& folder)
 void rPosixFileSystem::closeSearch(void* handle)
 {
     auto* search = static_cast<PosixSearch*>(handle);
-    if (!search)
-        return;
-    if (search->dir)
-        ::closedir(search->dir);
     delete search;
 }
 
@@ -53,12 +52,9 @@ bool rPosixFileSystem::nextEntry(void* handle, rDirEntry& entry)
 {
     entry.reset();
     auto* search = static_cast<PosixSearch*>(handle);
-    if (!search || !search->dir)
+    if (!search || search->next >= search->names.size())
         return false;
-    const dirent* found = ::readdir(search->dir);
-    if (!found)
-        return false;
-    entry.name.assign(found->d_name);
+    entry.name.assign(search->names[search->next++].c_str());
     entry.name.setUnixStyle(true);
     return true;
 }
@@ -67,33 +63,32 @@ bool rPosixFileSystem::entryInfo(void* handle, rDirEntry& entry)
 {
     auto* search = static_cast<PosixSearch*>(handle);
     const std::string path = search->folder + entry.name.c_str();
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0) {
+    platform::FileInfo info;
+    if (!platform::pathInfo(path.c_str(), info, false)) {
         entry.type = rDirEntry::file;
         return true;
     }
-    if (S_ISLNK(info.st_mode)) {
+    if (info.kind == platform::FileKind::link) {
         // A link is never a folder to us, so nothing walks through it; its
         // target's times and size describe it when there is one.
-        struct stat target {};
-        if (::stat(path.c_str(), &target) == 0 && !S_ISDIR(target.st_mode))
+        platform::FileInfo target;
+        if (platform::pathInfo(path.c_str(), target, true) && target.kind != platform::FileKind::folder)
             info = target;
         entry.type = rDirEntry::file;
     } else {
-        entry.type = S_ISDIR(info.st_mode) ? rDirEntry::folder : rDirEntry::file;
+        entry.type = info.kind == platform::FileKind::folder ? rDirEntry::folder : rDirEntry::file;
     }
     entry.access = rDirEntry::readable;
-    if (info.st_mode & S_IWUSR)
+    if (info.ownerWritable)
         entry.access |= rDirEntry::writable;
-    entry.size = uint32_t(info.st_size);
-    entry.time.setFromTimeT(info.st_mtime);
+    entry.size = uint32_t(info.size);
+    entry.time.setFromTimeT(std::time_t(info.modifiedNs / 1000000000));
     return true;
 }
 
 rString& rPosixFileSystem::currentFolder(rString& text)
 {
-    char cwd[1025];
-    text.assign(getcwd(cwd, sizeof cwd) ? cwd : "");
+    text.assign(platform::currentFolder().c_str());
     text.setUnixStyle(true);
     return text;
 }

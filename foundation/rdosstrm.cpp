@@ -1,11 +1,7 @@
 #include "rdosstrm.h"
 
+#include "rplatform.h"
 #include "rsystem.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 rDosStream::rDosStream(int fd, uint32_t bufferSize) : rStream(bufferSize), fd_(fd)
 {
@@ -17,28 +13,23 @@ rDosStream::~rDosStream()
     close();
 }
 
-int rDosStream::posixFlags(int32_t mode, unsigned* permissions)
+unsigned rDosStream::platformFlags(int32_t mode)
 {
-    int flags = O_CLOEXEC;
+    unsigned flags = platform::openRead;
     if (mode & omReadWrite)
-        flags |= O_RDWR;
+        flags |= platform::openReadWrite;
     else if (mode & omWriteOnly)
-        flags |= O_WRONLY;
-    else
-        flags |= O_RDONLY;
+        flags |= platform::openWrite;
     if (mode & omAppend)
-        flags |= O_APPEND;
+        flags |= platform::openAppend;
     if (mode & omCreate)
-        flags |= O_CREAT;
+        flags |= platform::openCreate;
     if (mode & omTruncate)
-        flags |= O_TRUNC;
+        flags |= platform::openTruncate;
     // Scratch and temporary files are taken exclusively and readable by their
     // owner only, so nobody can plant or read them.
-    const bool exclusive = mode & (omExclusive | omTemporary);
-    if (exclusive)
-        flags |= O_CREAT | O_EXCL;
-    if (permissions)
-        *permissions = exclusive ? 0600 : 0666;
+    if (mode & (omExclusive | omTemporary))
+        flags |= platform::openCreateNew | platform::openPrivate;
     return flags;
 }
 
@@ -51,11 +42,7 @@ bool rDosStream::open(const char* name, int32_t mode)
     openMode_ = mode;
     if (mode & (omWriteOnly | omReadWrite | omAppend))
         makeOwnerWritable(fileName_.c_str());
-    unsigned permissions = 0;
-    const int flags = posixFlags(mode, &permissions);
-    do {
-        fd_ = ::open(fileName_.c_str(), flags, permissions);
-    } while (fd_ == -1 && errno == EINTR);
+    fd_ = platform::openFile(fileName_.c_str(), platformFlags(mode));
     return check(fd_ != -1, erStreamOpen, fileName_.c_str());
 }
 
@@ -77,7 +64,7 @@ bool rDosStream::recreate()
 bool rDosStream::remove()
 {
     close();
-    return !fileName_.isEmpty() && ::unlink(fileName_.c_str()) == 0;
+    return !fileName_.isEmpty() && platform::removeFile(fileName_.c_str());
 }
 
 bool rDosStream::moveTo(const char* newName)
@@ -96,12 +83,15 @@ bool rDosStream::sync()
         flush(-1);
     if (fd_ == -1 || hasError())
         return false;
-    return check(::fsync(fd_) == 0, erStreamWrite, fileName_.c_str());
+    return check(platform::flushFile(fd_), erStreamWrite, fileName_.c_str());
 }
 
 int32_t rDosStream::deviceSeek(int32_t offset, int whence)
 {
-    const off_t r = fd_ == -1 ? -1 : ::lseek(fd_, offset, whence);
+    const platform::SeekFrom from = whence == 0 ? platform::SeekFrom::start
+        : whence == 1                           ? platform::SeekFrom::current
+                                                : platform::SeekFrom::end;
+    const int64_t r = fd_ == -1 ? -1 : platform::seekFile(fd_, offset, from);
     const bool ok = r >= 0 && r <= INT32_MAX;
     check(ok, erStreamSeek, nullptr, uint32_t(offset));
     return ok ? int32_t(r) : -1;
@@ -109,10 +99,7 @@ int32_t rDosStream::deviceSeek(int32_t offset, int whence)
 
 bool rDosStream::fillBuffer()
 {
-    ssize_t got;
-    do {
-        got = fd_ == -1 ? -1 : ::read(fd_, buffer_, bufferSize_);
-    } while (got == -1 && errno == EINTR);
+    const int64_t got = fd_ == -1 ? -1 : platform::readFile(fd_, buffer_, bufferSize_);
     bufferEnd_ = int32_t(got);
     check(bufferEnd_ >= 0, erStreamRead, fileName_.c_str());
     bufferIndex_ = 0;
@@ -126,9 +113,7 @@ bool rDosStream::flush(int32_t)
     syncDevice();
     uint32_t written = 0;
     while (written < bufferIndex_ && fd_ != -1) {
-        const ssize_t n = ::write(fd_, buffer_ + written, bufferIndex_ - written);
-        if (n < 0 && errno == EINTR)
-            continue;
+        const int64_t n = platform::writeFile(fd_, buffer_ + written, bufferIndex_ - written);
         if (n <= 0)
             break;
         written += uint32_t(n);
@@ -158,7 +143,7 @@ bool rDosStream::close()
     rStream::close();
     bool ok = true;
     if (fd_ != -1) {
-        ok = check(::close(fd_) == 0, erStreamClose, fileName_.c_str());
+        ok = check(platform::closeFile(fd_), erStreamClose, fileName_.c_str());
         fd_ = -1;
     }
     return ok;

@@ -4,7 +4,7 @@
 #include "rstring.h"
 
 // Open modes, as the C runtime numbers them. They are translated to POSIX
-// flags in one place (rDosStream::posixFlags).
+// flags in one place (rDosStream::platformFlags).
 enum rOpenMode : int32_t {
     omReadOnly = 0x0000,
     omWriteOnly = 0x0001,
@@ -54,8 +54,8 @@ public:
     const rString& fileName() const { return fileName_; }
     int32_t openMode() const { return openMode_; }
 
-    // POSIX open flags and creation permissions for an open mode.
-    static int posixFlags(int32_t mode, unsigned* permissions);
+    // The platform layer's open flags for an open mode.
+    static unsigned platformFlags(int32_t mode);
 
 private:
     int fd_ = -1;

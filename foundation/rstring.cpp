@@ -1,4 +1,5 @@
 #include "rstring.h"
+#include "rplatform.h"
 
 #include "rcodepage.h"
 #include "rstream.h"
@@ -7,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
 constexpr uint32_t kDefaultLimit = 128;
@@ -518,15 +518,13 @@ bool rString::normalise(const char* base)
     const bool unix = isUnixStyle();
     std::string text(c_str(), length());
     const bool absolute =
-        unix ? (!text.empty() && text[0] == '/') : (text.size() >= 2 && (text[0] == '\\' || text[1] == ':'));
+        unix ? platform::isAbsolutePath(text.c_str()) : (text.size() >= 2 && (text[0] == '\\' || text[1] == ':'));
     if (!absolute) {
         std::string prefix;
         if (base && *base) {
             prefix = base;
         } else {
-            char cwd[1025];
-            if (getcwd(cwd, sizeof cwd))
-                prefix = cwd;
+            prefix = platform::currentFolder();
         }
         if (!prefix.empty() && prefix.back() != sep)
             prefix += sep;
@@ -598,7 +596,7 @@ rString operator+(const rString& a, char c)
 
 rString rPath(const char* path)
 {
-    rString s(path ? path : "");
+    rString s(platform::internalPath(path).c_str());
     s.setUnixStyle(true);
     return s;
 }

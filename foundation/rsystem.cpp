@@ -1,27 +1,17 @@
 #include "rsystem.h"
 
 #include "rdirectory.h"
+#include "rplatform.h"
 
 #include <atomic>
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 std::timed_mutex tempFileMutex;
-
-uint32_t threadId()
-{
-    return uint32_t(::syscall(SYS_gettid));
-}
 
 // A millisecond tick that moves on with every call, so that two names asked
 // for in quick succession always differ.
@@ -38,94 +28,76 @@ uint32_t nextTick()
     }
 }
 
-// A folder this user owns, that is not a link and that nobody else can enter.
-bool isPrivateFolder(const char* path)
-{
-    struct stat info {};
-    if (::lstat(path, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid())
-        return false;
-    if ((info.st_mode & 077) != 0 && ::chmod(path, 0700) != 0)
-        return false;
-    return true;
-}
-
 bool ensurePrivateFolder(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+    if (!platform::makeFolder(path.c_str(), true)
+        && platform::errorKind(platform::lastError()) != platform::ErrorKind::exists)
         return false;
-    return isPrivateFolder(path.c_str());
+    return platform::isPrivateFolder(path.c_str());
 }
 
 // $XDG_CACHE_HOME, or ~/.cache; created (mode 0700) when missing. Empty when
 // neither names an absolute folder.
 std::string userCacheFolder()
 {
-    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const std::string xdg = platform::environment("XDG_CACHE_HOME");
     std::string folder;
-    if (xdg && xdg[0] == '/') {
+    if (platform::isAbsolutePath(xdg.c_str())) {
         folder = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/')
+        const std::string home = platform::environment("HOME");
+        if (!platform::isAbsolutePath(home.c_str()))
             return {};
-        folder = std::string(home) + "/.cache";
+        folder = home + "/.cache";
     }
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (!platform::makeFolder(folder.c_str(), true)
+        && platform::errorKind(platform::lastError()) != platform::ErrorKind::exists)
         return {};
     return folder;
 }
 
 bool copyFileData(const char* from, const char* to)
 {
-    const int in = ::open(from, O_RDONLY | O_CLOEXEC);
+    const int in = platform::openFile(from, platform::openRead);
     if (in < 0)
         return false;
-    struct stat info {};
-    ::fstat(in, &info);
-    const int out = ::open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, info.st_mode & 0777);
+    const int out = platform::openFile(to, platform::openWrite | platform::openCreateNew, in);
     if (out < 0) {
-        ::close(in);
+        platform::closeFile(in);
         return false;
     }
     std::vector<char> block(1 << 16);
     bool ok = true;
     for (;;) {
-        const ssize_t got = ::read(in, block.data(), block.size());
-        if (got < 0 && errno == EINTR)
-            continue;
+        const int64_t got = platform::readFile(in, block.data(), block.size());
         if (got <= 0) {
             ok = got == 0;
             break;
         }
-        for (ssize_t done = 0; done < got && ok;) {
-            const ssize_t n = ::write(out, block.data() + done, size_t(got - done));
-            if (n < 0 && errno == EINTR)
-                continue;
+        for (int64_t done = 0; done < got && ok;) {
+            const int64_t n = platform::writeFile(out, block.data() + done, size_t(got - done));
             ok = n > 0;
             done += n > 0 ? n : 0;
         }
         if (!ok)
             break;
     }
-    ok = ok && ::fsync(out) == 0;
-    ok = (::close(out) == 0) && ok;
-    const int error = errno;
-    ::close(in);
+    ok = ok && platform::flushFile(out);
+    ok = platform::closeFile(out) && ok;
+    const int error = platform::lastError();
+    platform::closeFile(in);
     if (!ok)
-        ::unlink(to);
-    errno = error;  // the caller reports why the copy failed
+        platform::removeFile(to);
+    platform::setLastError(error);  // the caller reports why the copy failed
     return ok;
 }
 }  // namespace
 
 rString programPath()
 {
-    char path[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    path[n > 0 ? n : 0] = 0;
-    return rPath(path);
+    return rPath(platform::programPath().c_str());
 }
 
 rString programFolder()
@@ -135,17 +107,14 @@ rString programFolder()
 
 rString tempFolder()
 {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string root = tmp && *tmp ? tmp : "/tmp";
-    while (root.size() > 1 && root.back() == '/')
-        root.pop_back();
-    const std::string base = root + "/vesk-" + std::to_string(::geteuid());
+    const std::string root = platform::temporaryRoot();
+    const std::string base = root + "/vesk-" + std::to_string(platform::userId());
     if (ensurePrivateFolder(base))
         return rPath((base + "/").c_str());
     // Someone else holds that name: fall back to the user's runtime folder.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) {
-        const std::string alternative = std::string(runtime) + "/vesk";
+    const std::string runtime = platform::environment("XDG_RUNTIME_DIR");
+    if (!runtime.empty()) {
+        const std::string alternative = runtime + "/vesk";
         if (ensurePrivateFolder(alternative))
             return rPath((alternative + "/").c_str());
     }
@@ -178,8 +147,8 @@ rString tempFileName(const char* folder, const char* extension)
     const char* ext = extension && *extension ? extension : "tmp";
     rString name;
     do {
-        name = rPath(rString::printf("%s%08X%08X.%s", base.c_str(), threadId(), nextTick(), ext).c_str());
-    } while (::access(name.c_str(), F_OK) == 0);
+        name = rPath(rString::printf("%s%08X%08X.%s", base.c_str(), platform::threadId(), nextTick(), ext).c_str());
+    } while (platform::exists(name.c_str()));
     return name;
 }
 
@@ -187,13 +156,14 @@ bool createPath(const char* path)
 {
     if (!path || !*path)
         return false;
-    if (::access(path, F_OK) == 0)
+    if (platform::exists(path))
         return true;
     std::string p(path);
     for (size_t i = 1; i <= p.size(); ++i) {
         if (i == p.size() || p[i] == '/') {
             const std::string part = p.substr(0, i);
-            if (::access(part.c_str(), F_OK) != 0 && ::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
+            if (!platform::exists(part.c_str()) && !platform::makeFolder(part.c_str(), false)
+                && platform::errorKind(platform::lastError()) != platform::ErrorKind::exists)
                 return false;
         }
     }
@@ -206,8 +176,7 @@ bool removeTree(const char* path)
         return false;
     rString folder = rPath(path);
     folder.removeTrailingSeparator();  // "link/" would resolve the link
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (platform::kindOf(folder.c_str(), false) != platform::FileKind::folder)
         return false;  // never walk through a link
     rString pattern = folder;
     pattern.ensureTrailingSeparator();
@@ -236,43 +205,38 @@ bool removeTree(const char* path)
 
 bool removeFile(const char* path)
 {
-    return path && ::unlink(path) == 0;
+    return platform::removeFile(path);
 }
 
 bool removeFolder(const char* path)
 {
-    return path && ::rmdir(path) == 0;
+    return platform::removeFolder(path);
 }
 
 bool syncFolder(const char* path)
 {
-    const int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return platform::flushFolder(path);
 }
 
 bool moveFile(const char* from, const char* to)
 {
     if (!from || !to)
         return false;
-    if (::rename(from, to) == 0)
+    if (platform::renameFile(from, to))
         return true;
-    if (errno != EXDEV)
+    if (platform::errorKind(platform::lastError()) != platform::ErrorKind::crossDevice)
         return false;
     // Another file system: copy beside the target, then rename into place so
     // that the target name never holds a partial file.
     const std::string staging = std::string(to) + ".moving";
-    ::unlink(staging.c_str());
+    platform::removeFile(staging.c_str());
     if (!copyFileData(from, staging.c_str()))
         return false;
-    if (::rename(staging.c_str(), to) != 0) {
-        ::unlink(staging.c_str());
+    if (!platform::renameFile(staging.c_str(), to)) {
+        platform::removeFile(staging.c_str());
         return false;
     }
-    ::unlink(from);
+    platform::removeFile(from);
     return true;
 }
 
@@ -283,16 +247,12 @@ bool copyFile(const char* from, const char* to)
 
 void makeOwnerWritable(const char* path)
 {
-    struct stat info {};
-    if (path && ::stat(path, &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR))
-        ::chmod(path, (info.st_mode & 07777) | S_IWUSR);
+    platform::makeOwnerWritable(path);
 }
 
 bool processExists(uint32_t pid)
 {
-    if (pid == 0 || pid > uint32_t(INT32_MAX))
-        return false;
-    return !(::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+    return platform::processExists(pid);
 }
 
 rWorkFolders::rWorkFolders(const rString& base) : base_(base)
@@ -334,7 +294,7 @@ void rWorkFolders::startUp()
     cleanUp();
     if (base_.isEmpty())
         return;
-    folder_ = base_ + rString::printf("%08X", unsigned(::getpid()));
+    folder_ = base_ + rString::printf("%08X", unsigned(platform::processId()));
     folder_.setUnixStyle(true);
     if (!claimWorkFolder(folder_.c_str())) {
         folder_.clear();
@@ -346,20 +306,20 @@ void rWorkFolders::startUp()
 
 bool rWorkFolders::claimWorkFolder(const char* path)
 {
-    if (::mkdir(path, 0700) == 0)
+    if (platform::makeFolder(path, true))
         return true;
-    if (errno != EEXIST)
+    if (platform::errorKind(platform::lastError()) != platform::ErrorKind::exists)
         return false;
     // The name is taken: a folder left by an earlier process with this id is
     // ours to reuse, but only a private folder of this user. Anything else
     // (a planted symbolic link above all) is removed without being followed,
     // and the folder made afresh.
-    if (isPrivateFolder(path))
+    if (platform::isPrivateFolder(path))
         return true;
-    struct stat info {};
-    if (::lstat(path, &info) != 0 || S_ISDIR(info.st_mode) || ::unlink(path) != 0)
+    const platform::FileKind kind = platform::kindOf(path, false);
+    if (kind == platform::FileKind::missing || kind == platform::FileKind::folder || !platform::removeFile(path))
         return false;
-    return ::mkdir(path, 0700) == 0;
+    return platform::makeFolder(path, true);
 }
 
 void rWorkFolders::cleanUp()

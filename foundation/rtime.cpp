@@ -1,5 +1,6 @@
 #include "rtime.h"
 
+#include "rplatform.h"
 #include "rstream.h"
 
 namespace {
@@ -40,7 +41,7 @@ bool rTime::set(int year, int month, int day, int hour, int minute, int second)
 bool rTime::setFromTimeT(time_t t)
 {
     struct tm local {};
-    if (!localtime_r(&t, &local)) {
+    if (!platform::localTime(t, local)) {
         value_ = kInvalid;
         return false;
     }

@@ -1,15 +1,12 @@
 #include "backuphistory.h"
 
+#include "rplatform.h"
 #include "rsystem.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <dirent.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr char kEntryExtension[] = ".sav";
@@ -19,12 +16,12 @@ constexpr char kStagingExtension[] = ".partial";
 // $XDG_DATA_HOME, or ~/.local/share; empty unless absolute.
 std::string dataHome()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/')
+    const std::string xdg = platform::environment("XDG_DATA_HOME");
+    if (platform::isAbsolutePath(xdg.c_str()))
         return xdg;
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/')
-        return std::string(home) + "/.local/share";
+    const std::string home = platform::environment("HOME");
+    if (platform::isAbsolutePath(home.c_str()))
+        return home + "/.local/share";
     return {};
 }
 
@@ -50,14 +47,15 @@ bool makeFolders(const std::string& path)
         if (at != path.size() && path[at] != '/')
             continue;
         const std::string part = path.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+        if (!platform::makeFolder(part.c_str(), true)
+            && platform::errorKind(platform::lastError()) != platform::ErrorKind::exists)
             return false;
     }
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
+    const platform::FileKind kind = platform::kindOf(path.c_str(), false);
+    if (kind == platform::FileKind::missing)
         return false;
-    if (!S_ISDIR(info.st_mode)) {
-        errno = ENOTDIR;
+    if (kind != platform::FileKind::folder) {
+        platform::setLastError(platform::errorCode(platform::ErrorKind::notFolder));
         return false;
     }
     return true;
@@ -76,7 +74,7 @@ std::string utcStamp()
     const long millis =
         long(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
     std::tm utc{};
-    ::gmtime_r(&seconds, &utc);
+    platform::utcTime(seconds, utc);
     char text[32];
     std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
     char stamp[40];
@@ -122,7 +120,7 @@ BackupHistory::BackupHistory(const std::string& savePath, HistoryLimits limits)
 bool BackupHistory::add(const std::string& file)
 {
     if (folder_.empty()) {
-        errno = ENOENT;
+        platform::setLastError(platform::errorCode(platform::ErrorKind::notFound));
         return false;
     }
     if (!makeFolders(folder_.substr(0, folder_.size() - 1)))
@@ -136,24 +134,24 @@ bool BackupHistory::add(const std::string& file)
         const std::string stem = folder_ + stamp + suffix;
         const std::string final = stem + (first ? kFirstMark : "") + kEntryExtension;
         const std::string staging = stem + kStagingExtension;
-        struct stat taken {};
-        if (::lstat(final.c_str(), &taken) == 0 || ::lstat(staging.c_str(), &taken) == 0)
+        if (platform::kindOf(final.c_str(), false) != platform::FileKind::missing
+            || platform::kindOf(staging.c_str(), false) != platform::FileKind::missing)
             continue;
         // copyFile creates the staging file exclusively and flushes it; only
         // the rename makes it an entry.
         if (!copyFile(file.c_str(), staging.c_str()))
             return false;
-        if (::rename(staging.c_str(), final.c_str()) != 0) {
-            const int error = errno;
-            ::unlink(staging.c_str());
-            errno = error;
+        if (!platform::renameFile(staging.c_str(), final.c_str())) {
+            const int error = platform::lastError();
+            platform::removeFile(staging.c_str());
+            platform::setLastError(error);
             return false;
         }
         syncFolder(folder_.c_str());
         trim();
         return true;
     }
-    errno = EEXIST;
+    platform::setLastError(platform::errorCode(platform::ErrorKind::exists));
     return false;
 }
 
@@ -162,16 +160,15 @@ std::vector<HistoryEntry> BackupHistory::entries() const
     std::vector<HistoryEntry> found;
     if (folder_.empty())
         return found;
-    DIR* dir = ::opendir(folder_.c_str());
-    if (!dir)
+    std::vector<std::string> names;
+    if (!platform::listFolder(folder_.c_str(), names))
         return found;
-    while (const dirent* item = ::readdir(dir)) {
-        std::string name = item->d_name;
+    for (std::string& name : names) {
         if (!endsWith(name, kEntryExtension))
             continue;
         const std::string path = folder_ + name;
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        platform::FileInfo info;
+        if (!platform::pathInfo(path.c_str(), info, false) || info.kind != platform::FileKind::regular)
             continue;
         HistoryEntry entry;
         entry.path = path;
@@ -180,10 +177,9 @@ std::vector<HistoryEntry> BackupHistory::entries() const
         if (entry.first)
             name.resize(name.size() - (sizeof kFirstMark - 1));
         entry.stamp = name;
-        entry.size = uint64_t(info.st_size);
+        entry.size = uint64_t(info.size);
         found.push_back(entry);
     }
-    ::closedir(dir);
     std::sort(found.begin(), found.end(),
               [](const HistoryEntry& a, const HistoryEntry& b) { return a.stamp > b.stamp; });
     return found;
@@ -193,16 +189,15 @@ std::vector<HistoryEntry> BackupHistory::entries() const
 // Saves of one save file take turns (the folder lock), so none is in use.
 void BackupHistory::removeStaleStaging()
 {
-    DIR* dir = ::opendir(folder_.c_str());
-    if (!dir)
+    std::vector<std::string> names;
+    if (!platform::listFolder(folder_.c_str(), names))
         return;
     std::vector<std::string> stale;
-    while (const dirent* item = ::readdir(dir))
-        if (endsWith(item->d_name, kStagingExtension))
-            stale.push_back(folder_ + item->d_name);
-    ::closedir(dir);
+    for (const std::string& name : names)
+        if (endsWith(name, kStagingExtension))
+            stale.push_back(folder_ + name);
     for (const std::string& path : stale)
-        ::unlink(path.c_str());
+        platform::removeFile(path.c_str());
 }
 
 void BackupHistory::trim()
@@ -218,12 +213,12 @@ void BackupHistory::trim()
     // Newest first: drop from the back (the oldest), never the newest one.
     while (!others.empty() && others.size() > limits_.maxVersions) {
         total -= others.back().size;
-        ::unlink(others.back().path.c_str());
+        platform::removeFile(others.back().path.c_str());
         others.pop_back();
     }
     while (others.size() > 1 && total > limits_.maxBytes) {
         total -= others.back().size;
-        ::unlink(others.back().path.c_str());
+        platform::removeFile(others.back().path.c_str());
         others.pop_back();
     }
 }

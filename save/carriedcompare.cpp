@@ -8,6 +8,7 @@
 
 #include "rarcstrm.h"
 #include "rdosstrm.h"
+#include "rplatform.h"
 #include "saveerrors.h"
 #include "savelayout.h"
 #include "savestring.h"
@@ -17,8 +18,6 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 constexpr char kMapTag[4] = {'E', 'r', 'M', 'p'};
@@ -40,7 +39,7 @@ public:
     virtual bool complete() const { return true; }
 };
 
-// Ranges of a file descriptor, read with pread so that the streams owning
+// Ranges of a file descriptor, read at their offsets so that the streams owning
 // the descriptor keep their positions.
 class RangeSource : public ByteSource {
 public:
@@ -55,7 +54,7 @@ public:
                 continue;
             }
             const size_t want = size_t(std::min<int64_t>(int64_t(n - done), r.end - r.start));
-            const ssize_t got = ::pread(fd_, into + done, want, r.start);
+            const int64_t got = platform::readFileAt(fd_, into + done, want, r.start);
             if (got <= 0) {
                 failed_ = true;
                 break;
@@ -119,8 +118,8 @@ bool sameBytes(ByteSource& a, ByteSource& b)
 
 int64_t fileSize(int fd)
 {
-    struct stat info {};
-    return ::fstat(fd, &info) == 0 ? int64_t(info.st_size) : 0;
+    platform::FileInfo info;
+    return platform::fileInfo(fd, info) ? info.size : 0;
 }
 
 struct Block {

@@ -5,7 +5,7 @@
 #include "savelayout.h"
 #include "saveopen.h"
 
-#include <unistd.h>
+#include "rplatform.h"
 
 dSave::dSave(const rString& path, uint32_t word)
     : sourcePath(path), creationWord(word), layout_(std::make_unique<SaveFileLayout>())
@@ -28,7 +28,7 @@ SaveFileLayout::~SaveFileLayout()
 void SaveFileLayout::keepSource(int fd)
 {
     if (keptSource_ >= 0)
-        ::close(keptSource_);
+        platform::closeFile(keptSource_);
     keptSource_ = fd;
 }
 

@@ -1,16 +1,12 @@
 #include "gamefolders.h"
 
+#include "rplatform.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
-#include <pwd.h>
 #include <map>
 #include <set>
 #include <utility>
-#include <sys/stat.h>
-#include <unistd.h>
 
 const char* const kGameFolderName = "Веск";
 const char* const kSavesFolderName = "Save";
@@ -30,8 +26,7 @@ constexpr size_t kMaxLibrariesPerSteam = 256;
 
 bool isDirectory(const std::string& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return platform::kindOf(path.c_str()) == platform::FileKind::folder;
 }
 
 std::string joined(const std::string& folder, const std::string& name)
@@ -69,15 +64,15 @@ bool equalsNoCase(const std::string& text, const char* word)
 // waited on, a huge file never read).
 bool readSmallFile(const std::string& path, size_t limit, std::string& text)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = platform::openFile(path.c_str(), platform::openRead | platform::openNoWait);
     if (fd < 0)
         return false;
-    struct stat info {};
-    bool ok = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && size_t(info.st_size) <= limit;
+    platform::FileInfo info;
+    bool ok = platform::fileInfo(fd, info) && info.kind == platform::FileKind::regular && size_t(info.size) <= limit;
     text.clear();
     char buffer[16384];
     while (ok) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const int64_t got = platform::readFile(fd, buffer, sizeof buffer);
         if (got < 0) {
             ok = false;
         } else if (got == 0) {
@@ -87,41 +82,34 @@ bool readSmallFile(const std::string& path, size_t limit, std::string& text)
             ok = text.size() <= limit;
         }
     }
-    ::close(fd);
+    platform::closeFile(fd);
     return ok;
 }
 
 // A folder's identity: the same for every name it has through links.
-using FolderId = std::pair<dev_t, ino_t>;
+using FolderId = std::pair<uint64_t, uint64_t>;
 
 bool folderId(const std::string& path, FolderId& id)
 {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    platform::FileInfo info;
+    if (!platform::pathInfo(path.c_str(), info) || info.kind != platform::FileKind::folder)
         return false;
-    id = {info.st_dev, info.st_ino};
+    id = {info.device, info.fileId};
     return true;
 }
 
-// An open folder in which names are looked up relative to it, so that the
-// long path leading to it is walked once and not for every name inside.
+// A folder in which names are looked up relative to it. at is the folder
+// that path is relative to (empty: the current folder).
 class OpenFolder {
 public:
-    OpenFolder(int at, const std::string& path)
+    OpenFolder(const std::string& at, const std::string& path) : path_(joined(at, path))
     {
-        const int fd = ::openat(at, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0 && !(dir_ = ::fdopendir(fd)))
-            ::close(fd);
-    }
-    ~OpenFolder()
-    {
-        if (dir_)
-            ::closedir(dir_);
+        readable_ = platform::listFolder(path_.c_str(), names_, kMaxNamesPerFolder);
     }
     OpenFolder(const OpenFolder&) = delete;
     OpenFolder& operator=(const OpenFolder&) = delete;
 
-    int fd() const { return dir_ ? ::dirfd(dir_) : -1; }
+    const std::string& path() const { return path_; }
 
     // The entry names (not "." and ".."), sorted by bytes so that the search
     // order does not depend on the file system; empty when unreadable. Read
@@ -129,16 +117,9 @@ public:
     std::vector<std::string> names()
     {
         std::vector<std::string> names;
-        if (!dir_)
+        if (!readable_)
             return names;
-        while (const dirent* entry = ::readdir(dir_)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..")
-                continue;
-            names.push_back(name);
-            if (names.size() >= kMaxNamesPerFolder)
-                break;
-        }
+        names.swap(names_);
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -146,15 +127,13 @@ public:
     // Whether relative names a folder (links followed), and which.
     bool folder(const std::string& relative, FolderId& id) const
     {
-        struct stat info {};
-        if (!dir_ || ::fstatat(::dirfd(dir_), relative.c_str(), &info, 0) != 0 || !S_ISDIR(info.st_mode))
-            return false;
-        id = {info.st_dev, info.st_ino};
-        return true;
+        return readable_ && folderId(joined(path_, relative), id);
     }
 
 private:
-    DIR* dir_ = nullptr;
+    std::string path_;
+    std::vector<std::string> names_;
+    bool readable_ = false;
 };
 
 class Search {
@@ -169,7 +148,8 @@ private:
                    bool keepWithoutSaves = false);
     void wineLauncher(const char* launcher, const std::string& prefixesFolder);
     // prefix is the prefix's path; it is opened as prefixFromAt relative to the folder at.
-    void winePrefix(const char* launcher, const std::string& prefix, int at, const std::string& prefixFromAt);
+    void winePrefix(const char* launcher, const std::string& prefix, const std::string& at,
+                    const std::string& prefixFromAt);
     void steam(const std::string& root);
     void steamLibrary(const std::string& library);
     std::string shortened(const std::string& path) const { return shortenedPath(path, places_.home); }
@@ -218,7 +198,8 @@ void Search::userFolder(const std::string& path, GameFolderOrigin::Kind kind, Ga
         named.namedBy = namedBy;
 }
 
-void Search::winePrefix(const char* launcher, const std::string& prefix, int at, const std::string& prefixFromAt)
+void Search::winePrefix(const char* launcher, const std::string& prefix, const std::string& at,
+                        const std::string& prefixFromAt)
 {
     GameFolderOrigin origin;
     origin.kind = GameFolderOrigin::winePrefix;
@@ -239,9 +220,9 @@ void Search::wineLauncher(const char* launcher, const std::string& prefixesFolde
 {
     result_.searched.push_back(shortened(prefixesFolder) + "/*/drive_c/users/*/" + kPrefixDocumentPattern + "/"
                                + kGameFolderName);
-    OpenFolder prefixes(AT_FDCWD, prefixesFolder);
+    OpenFolder prefixes({}, prefixesFolder);
     for (const std::string& name : prefixes.names())
-        winePrefix(launcher, joined(prefixesFolder, name), prefixes.fd(), name);
+        winePrefix(launcher, joined(prefixesFolder, name), prefixes.path(), name);
 }
 
 std::string protonPattern(const std::string& library)
@@ -256,7 +237,7 @@ void Search::steamLibrary(const std::string& library)
     if (!folderId(library, id) || !seenLibraries_.insert(id).second)
         return;
     const std::string compatdataPath = joined(library, "steamapps/compatdata");
-    OpenFolder compatdata(AT_FDCWD, compatdataPath);
+    OpenFolder compatdata({}, compatdataPath);
     GameFolderOrigin origin;
     origin.kind = GameFolderOrigin::proton;
     origin.library = withoutTrailingSlashes(library);
@@ -325,14 +306,14 @@ GameFolderSearch Search::run()
     if (!places_.winePrefix.empty()) {
         result_.searched.push_back(shortened(places_.winePrefix) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/"
                                    + kGameFolderName);
-        winePrefix("Wine", places_.winePrefix, AT_FDCWD, places_.winePrefix);
+        winePrefix("Wine", places_.winePrefix, {}, places_.winePrefix);
     }
     if (home.empty())
         return std::move(result_);
     const std::string dotWine = joined(home, ".wine");
     result_.searched.push_back(shortened(dotWine) + "/drive_c/users/*/" + kPrefixDocumentPattern + "/"
                                + kGameFolderName);
-    winePrefix("Wine", dotWine, AT_FDCWD, dotWine);
+    winePrefix("Wine", dotWine, {}, dotWine);
     wineLauncher("Lutris", joined(home, "Games"));
     wineLauncher("Bottles", joined(home, ".local/share/bottles/bottles"));
     // Bottles as it is mostly installed: from Flatpak.
@@ -419,17 +400,12 @@ bool allDigits(const std::string& text)
 GameFolderSearchPlaces GameFolderSearchPlaces::fromEnvironment()
 {
     GameFolderSearchPlaces places;
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        places.home = home;
-    } else if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) {
-        places.home = user->pw_dir;
-    }
-    places.home = withoutTrailingSlashes(places.home);
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config == '/')
+    places.home = withoutTrailingSlashes(platform::homeFolder());
+    if (const std::string config = platform::environment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
         places.xdgConfigHome = config;
     else if (!places.home.empty())
         places.xdgConfigHome = joined(places.home, ".config");
-    if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix)
+    if (const std::string prefix = platform::environment("WINEPREFIX"); !prefix.empty())
         places.winePrefix = prefix;
     return places;
 }
@@ -464,15 +440,16 @@ void countSaves(GameFolder& folder)
     folder.saveCount = 0;
     folder.newest = 0;
     for (const char* sub : {kSavesFolderName, kAutosavesFolderName}) {
-        OpenFolder saves(AT_FDCWD, joined(folder.path, sub));
+        OpenFolder saves({}, joined(folder.path, sub));
         for (const std::string& name : saves.names()) {
             if (!endsWithNoCase(name, ".sav"))
                 continue;
-            struct stat info {};
-            if (::fstatat(saves.fd(), name.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode))
+            platform::FileInfo info;
+            if (!platform::pathInfo(joined(saves.path(), name).c_str(), info)
+                || info.kind != platform::FileKind::regular)
                 continue;
             ++folder.saveCount;
-            folder.newest = std::max(folder.newest, info.st_mtime);
+            folder.newest = std::max(folder.newest, std::time_t(info.modifiedNs / 1000000000));
         }
     }
 }

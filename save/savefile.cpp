@@ -6,12 +6,7 @@
 #include "savelayout.h"
 #include "savelock.h"
 #include "saveopen.h"
-
-#include <cerrno>
-#include <fcntl.h>
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "rplatform.h"
 
 namespace {
 SaveFaultHook faultHook = nullptr;
@@ -23,24 +18,20 @@ bool injected(SaveStep step)
 
 bool exists(const rString& path)
 {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0;
+    return platform::exists(path.c_str());
 }
 
 bool sameFile(const rString& a, const rString& b)
 {
-    struct stat first {
-    }, second{};
-    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev
-        && first.st_ino == second.st_ino;
+    return platform::sameFile(a.c_str(), b.c_str());
 }
 
 // A second name for a file without taking it from its first: a hard link,
 // or a flushed copy where links are not possible.
 bool secondName(const rString& from, const rString& to)
 {
-    ::unlink(to.c_str());
-    return ::link(from.c_str(), to.c_str()) == 0 || copyFile(from.c_str(), to.c_str());
+    platform::removeFile(to.c_str());
+    return platform::hardLink(from.c_str(), to.c_str()) || copyFile(from.c_str(), to.c_str());
 }
 
 // The backup is replaced before the new save takes the save's name, but the
@@ -62,8 +53,8 @@ public:
         hadBackup_ = exists(backup_);
         if (hadBackup_ && !secondName(backup_, older_))
             return false;
-        if (!secondName(path_, staged_) || ::rename(staged_.c_str(), backup_.c_str()) != 0) {
-            keepErrno([&] { ::unlink(staged_.c_str()); });
+        if (!secondName(path_, staged_) || !platform::renameFile(staged_.c_str(), backup_.c_str())) {
+            keepErrno([&] { platform::removeFile(staged_.c_str()); });
             return false;
         }
         begun_ = true;
@@ -74,7 +65,7 @@ public:
     void commit()
     {
         if (begun_)
-            ::unlink(older_.c_str());
+            platform::removeFile(older_.c_str());
         begun_ = false;
     }
 
@@ -85,9 +76,9 @@ public:
             return;
         keepErrno([&] {
             if (hadBackup_)
-                ::rename(older_.c_str(), backup_.c_str());
+                platform::renameFile(older_.c_str(), backup_.c_str());
             else
-                ::unlink(backup_.c_str());
+                platform::removeFile(backup_.c_str());
         });
         begun_ = false;
     }
@@ -96,9 +87,9 @@ private:
     template <typename F>
     static void keepErrno(F step)
     {
-        const int error = errno;
+        const int error = platform::lastError();
         step();
-        errno = error;
+        platform::setLastError(error);
     }
 
     // What a killed save left: a staging name, and the older backup kept
@@ -107,13 +98,13 @@ private:
     // right one and comes back; otherwise the save finished and it may go.
     void recoverInterrupted()
     {
-        ::unlink(staged_.c_str());
+        platform::removeFile(staged_.c_str());
         if (!exists(older_))
             return;
         if (sameFile(backup_, path_))
-            ::rename(older_.c_str(), backup_.c_str());
+            platform::renameFile(older_.c_str(), backup_.c_str());
         else
-            ::unlink(older_.c_str());
+            platform::removeFile(older_.c_str());
     }
 
     rString path_, backup_, older_, staged_;
@@ -125,16 +116,7 @@ private:
 // freshly created file; its temporary life was private.
 void copyPermissions(const rString& from, int toFd)
 {
-    if (toFd < 0)
-        return;
-    struct stat info {};
-    if (::stat(from.c_str(), &info) == 0) {
-        ::fchmod(toFd, (info.st_mode & 0777) | S_IRUSR | S_IWUSR);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(toFd, 0666 & ~mask);
-    }
+    platform::copyPermissions(from.c_str(), toFd);
 }
 }  // namespace
 
@@ -157,14 +139,12 @@ rString resolvedSavePath(const rString& requested)
 {
     rString path = rPath(requested.c_str());
     path.normalise();
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+    if (platform::kindOf(path.c_str(), false) != platform::FileKind::link)
         return path;
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real)
+    const std::string real = platform::realPath(path.c_str());
+    if (real.empty())
         return path;  // a dangling link: replaced like a missing file
-    rString target = rPath(real);
-    std::free(real);
+    rString target = rPath(real.c_str());
     return target;
 }
 
@@ -173,8 +153,8 @@ namespace {
 // carry the backup elsewhere, a folder would never take it.
 bool backupNameUsable(const rString& backup)
 {
-    struct stat info {};
-    return ::lstat(backup.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+    const platform::FileKind kind = platform::kindOf(backup.c_str(), false);
+    return kind == platform::FileKind::missing || kind == platform::FileKind::regular;
 }
 }  // namespace
 
@@ -215,18 +195,19 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     }
 
     // Leftovers of a save that was interrupted by a crash.
-    ::unlink((path + ".moving").c_str());
+    platform::removeFile((path + ".moving").c_str());
     BackupTurn backupTurn(path, backup);
 
     const rString tempName = tempFileName();
     rDosStream temp;
-    // errno is read where a step fails, before clean-up calls can change it.
+    // The system's error is read where a step fails, before clean-up calls
+    // can change it.
     auto failWith = [&](uint32_t code, const char* detail, int systemError = 0) {
         if (!save.hasError())
             save.setError(code, detail, uint32_t(systemError));
         save.fileLayout().blockStarts = previousStarts;  // they must keep describing the file at the source path
         temp.close();
-        ::unlink(tempName.c_str());
+        platform::removeFile(tempName.c_str());
         backupTurn.rollBack();
         return false;
     };
@@ -234,7 +215,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     if (tempName.isEmpty())
         return failWith(erSaveNoTempFolder, nullptr);
     if (injected(SaveStep::TempFile) || !temp.open(tempName, omCreateTemp))
-        return failWith(erSaveTempFile, tempName.c_str(), errno);
+        return failWith(erSaveTempFile, tempName.c_str(), platform::lastError());
     save.reportProgressTo(options.progress);
     DeflateSettings compression;
     compression.singleThreaded = options.singleThreadedCompression;
@@ -250,11 +231,11 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         return failWith(erSaveCancelled, nullptr);
     const bool replacing = options.makeBackup && exists(path);
     if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
-        return failWith(erSaveBackup, backup.c_str(), errno);
+        return failWith(erSaveBackup, backup.c_str(), platform::lastError());
     if (!temp.close())
         return failWith(erSaveWriteFailed, tempName.c_str());
     if (injected(SaveStep::Replace) || !moveFile(tempName.c_str(), path.c_str()))
-        return failWith(erSaveReplace, path.c_str(), errno);
+        return failWith(erSaveReplace, path.c_str(), platform::lastError());
     backupTurn.commit();
     syncFolder(path.directory().c_str());
 
@@ -265,7 +246,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         rObject ignored;
         if (openSaveFile(written, path, ignored)) {
             save.fileLayout().sourceFingerprint = fingerprintOf(written.handle());
-            save.fileLayout().keepSource(::fcntl(written.handle(), F_DUPFD_CLOEXEC, 0));
+            save.fileLayout().keepSource(platform::duplicateFile(written.handle()));
         } else {
             save.fileLayout().sourceFingerprint = FileFingerprint{};
             save.fileLayout().keepSource(-1);
@@ -279,7 +260,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         BackupHistory history(path.c_str());
         if (!history.add(backup.c_str()) && outcome) {
             outcome->historyWarning = erSaveHistory;
-            outcome->historyError = errno;
+            outcome->historyError = platform::lastError();
         }
     }
     return true;

@@ -1,11 +1,7 @@
 #include "savelock.h"
 
-#include <cerrno>
 #include <chrono>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <thread>
-#include <unistd.h>
 
 SaveFolderLock::~SaveFolderLock()
 {
@@ -16,26 +12,17 @@ SaveFolderLock::Result SaveFolderLock::acquire(const rString& folder, int waitMs
 {
     release();
     error_ = 0;
-    const int fd = ::open(folder.isEmpty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        error_ = errno;
-        return Result::failed;
-    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs > 0 ? waitMs : 0);
     auto pause = std::chrono::milliseconds(2);
     for (;;) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            fd_ = fd;
+        const platform::FolderLock::Result result = lock_.tryLock(folder.isEmpty() ? "." : folder.c_str());
+        if (result == platform::FolderLock::Result::locked) {
             folder_ = folder;
             return Result::locked;
         }
-        const int error = errno;
-        if (error == EINTR)
-            continue;
-        if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-            ::close(fd);
-            error_ = error;
-            return error == EWOULDBLOCK ? Result::busy : Result::failed;
+        if (result != platform::FolderLock::Result::busy || std::chrono::steady_clock::now() >= deadline) {
+            error_ = lock_.error();
+            return result == platform::FolderLock::Result::busy ? Result::busy : Result::failed;
         }
         // Polling with a growing pause: a save takes from milliseconds to a
         // few seconds, and waiters must not spin on the other core.
@@ -46,9 +33,7 @@ SaveFolderLock::Result SaveFolderLock::acquire(const rString& folder, int waitMs
 
 void SaveFolderLock::release()
 {
-    if (fd_ >= 0)
-        ::close(fd_);  // closing the only descriptor drops the lock
-    fd_ = -1;
+    lock_.unlock();
     folder_.clear();
 }
 

@@ -6,6 +6,7 @@
 // ends, so a killed writer never leaves a stale lock, and nothing is created
 // in the game's folders. (The game itself ignores it; against the game the
 // unchanged-on-disk check is the protection.)
+#include "rplatform.h"
 #include "rstring.h"
 
 class SaveFolderLock {
@@ -23,13 +24,13 @@ public:
     Result acquire(const rString& folder, int waitMs);
     void release();
 
-    bool isHeld() const { return fd_ >= 0; }
+    bool isHeld() const { return lock_.held(); }
     // The folder it holds, as given to acquire.
     const rString& folder() const { return folder_; }
     int error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    platform::FolderLock lock_;
     int error_ = 0;
     rString folder_;
 };

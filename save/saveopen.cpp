@@ -2,34 +2,31 @@
 
 #include "saveerrors.h"
 
-#include <cerrno>
+#include "rplatform.h"
+
 #include <climits>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 uint32_t openFailureCode(int error)
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return erSaveNotFound;
-    case EACCES:
-    case EPERM: return erSaveNoAccess;
-    case ELOOP: return erSaveLinkLoop;
-    case EISDIR: return erSaveIsFolder;
+    switch (platform::errorKind(error)) {
+    case platform::ErrorKind::notFound:
+    case platform::ErrorKind::notFolder: return erSaveNotFound;
+    case platform::ErrorKind::noAccess: return erSaveNoAccess;
+    case platform::ErrorKind::linkLoop: return erSaveLinkLoop;
+    case platform::ErrorKind::isFolder: return erSaveIsFolder;
     default: return erSaveOpenFailed;
     }
 }
 
-uint32_t fileTypeFailureCode(const struct stat& info)
+uint32_t fileTypeFailureCode(const platform::FileInfo& info)
 {
-    if (S_ISDIR(info.st_mode))
+    if (info.kind == platform::FileKind::folder)
         return erSaveIsFolder;
-    if (!S_ISREG(info.st_mode))
+    if (info.kind != platform::FileKind::regular)
         return erSaveNotRegular;
     // Positions in the format and in the reader are 32-bit signed.
-    if (info.st_size > INT32_MAX)
+    if (info.size > INT32_MAX)
         return erSaveTooLarge;
     return 0;
 }
@@ -38,26 +35,19 @@ uint32_t fileTypeFailureCode(const struct stat& info)
 bool openSaveFile(rDosStream& file, const rString& path, rObject& why)
 {
     file.close();
-    // O_NONBLOCK: opening a FIFO without a writer returns at once instead of
-    // waiting; O_NOCTTY: a terminal never becomes ours.
-    int fd;
-    do {
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // Opening a FIFO without a writer returns at once instead of waiting; a
+    // terminal never becomes ours.
+    const int fd = platform::openFile(path.c_str(), platform::openRead | platform::openNoWait);
     if (fd < 0) {
-        const int error = errno;
+        const int error = platform::lastError();
         why.setError(openFailureCode(error), path.c_str(), uint32_t(error));
         return false;
     }
-    struct stat info {};
-    uint32_t refusal = ::fstat(fd, &info) == 0 ? fileTypeFailureCode(info) : erSaveOpenFailed;
-    const int error = refusal == erSaveOpenFailed ? errno : 0;
-    // Reads of a regular file never block; the flag is dropped all the same so
-    // that the stream sees an ordinary descriptor.
-    if (refusal == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        refusal = erSaveOpenFailed;
+    platform::FileInfo info;
+    const uint32_t refusal = platform::fileInfo(fd, info) ? fileTypeFailureCode(info) : erSaveOpenFailed;
+    const int error = refusal == erSaveOpenFailed ? platform::lastError() : 0;
     if (refusal != 0) {
-        ::close(fd);
+        platform::closeFile(fd);
         why.setError(refusal, path.c_str(), uint32_t(error));
         return false;
     }

@@ -9,12 +9,11 @@
 #include "saveerrors.h"
 #include "savestring.h"
 
-#include <cerrno>
+#include "rplatform.h"
+
 #include <climits>
 #include <cstring>
 #include <string>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace {
 constexpr char kSaveTag[4] = {'E', 'r', 'S', 'g'};
@@ -110,8 +109,8 @@ bool dSave::Load(rStream& file, const GameCatalogue& catalogue)
     // Every length and position of the format is 32-bit: a larger file cannot
     // be a save, and reading it would only end in a misleading reason. (The
     // stream's own size() cannot tell: its positions are 32-bit too.)
-    struct stat info {};
-    if (onDisk && ::fstat(onDisk->handle(), &info) == 0 && info.st_size > INT32_MAX)
+    platform::FileInfo info;
+    if (onDisk && platform::fileInfo(onDisk->handle(), info) && info.size > INT32_MAX)
         return fail(erSaveTooLarge, onDisk->fileName().c_str());
     const int64_t fileSize = file.size();
     if (progress_)
@@ -120,7 +119,7 @@ bool dSave::Load(rStream& file, const GameCatalogue& catalogue)
         return false;
     if (onDisk) {
         layout.sourceFingerprint = fingerprintOf(onDisk->handle());
-        layout.keepSource(::fcntl(onDisk->handle(), F_DUPFD_CLOEXEC, 0));
+        layout.keepSource(platform::duplicateFile(onDisk->handle()));
     }
 
     uint32_t worldLength = 0;
@@ -199,7 +198,7 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     if (name.isEmpty())
         return fail(erSaveNoTempFolder);
     if (!temp.open(name, omCreateTemp))
-        return fail(erSaveTempFile, name.c_str(), uint32_t(errno));
+        return fail(erSaveTempFile, name.c_str(), uint32_t(platform::lastError()));
     bool finished = false;
     {
         rInflateStream inflate(&file);
@@ -216,7 +215,7 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     if (!finished)
         return fail(damagedCode, damagedDetail);
     if (!temp.open(name, omReadOnly))
-        return fail(erSaveTempFile, name.c_str(), uint32_t(errno));
+        return fail(erSaveTempFile, name.c_str(), uint32_t(platform::lastError()));
     return true;
 }
 

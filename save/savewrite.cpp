@@ -10,9 +10,9 @@
 #include "savelayout.h"
 #include "saveopen.h"
 
+#include "rplatform.h"
+
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 constexpr char kMapTag[4] = {'E', 'r', 'M', 'p'};
@@ -69,10 +69,10 @@ bool dSave::openUnchangedSource(rDosStream& source, bool overwriteChanged)
     // kept descriptor. Rewritten in place: its bytes are gone.
     if (kept < 0 || fingerprintOf(kept) != sourceFingerprint)
         return fail(erSaveSourceGone, sourcePath.c_str());
-    const int fd = ::fcntl(kept, F_DUPFD_CLOEXEC, 0);
+    const int fd = platform::duplicateFile(kept);
     if (fd < 0)
         return fail(erSaveSourceGone, sourcePath.c_str());
-    ::lseek(fd, 0, SEEK_SET);
+    platform::seekFile(fd, 0, platform::SeekFrom::start);
     source.adopt(fd, sourcePath.c_str(), omReadOnly);
     return true;
 }

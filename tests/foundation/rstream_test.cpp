@@ -1,5 +1,6 @@
 #include "rdosstrm.h"
 #include "rmemstrm.h"
+#include "rplatform.h"
 #include "scratchdir.h"
 
 #include <cstring>
@@ -336,15 +337,14 @@ TEST_F(FileStream, MoveToReplacesTheTargetAndReopens)
     EXPECT_FALSE(fileExists(target));
 }
 
-TEST(OpenModes, TranslateToPosix)
+TEST(OpenModes, TranslateToPlatformFlags)
 {
-    unsigned perms = 0;
-    EXPECT_EQ(rDosStream::posixFlags(omReadOnly, &perms), O_RDONLY | O_CLOEXEC);
-    EXPECT_EQ(perms, 0666u);
-    EXPECT_EQ(rDosStream::posixFlags(omOpenExisting, &perms), O_RDWR | O_CREAT | O_CLOEXEC);
-    EXPECT_EQ(rDosStream::posixFlags(omCreateNew, &perms), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC);
-    EXPECT_EQ(rDosStream::posixFlags(omScratch, &perms), O_RDWR | O_CREAT | O_TRUNC | O_EXCL | O_CLOEXEC);
-    EXPECT_EQ(perms, 0600u);
+    using namespace platform;
+    EXPECT_EQ(rDosStream::platformFlags(omReadOnly), unsigned(openRead));
+    EXPECT_EQ(rDosStream::platformFlags(omOpenExisting), unsigned(openReadWrite | openCreate));
+    EXPECT_EQ(rDosStream::platformFlags(omCreateNew), unsigned(openReadWrite | openCreate | openTruncate));
+    EXPECT_EQ(rDosStream::platformFlags(omScratch),
+              unsigned(openReadWrite | openCreate | openTruncate | openCreateNew | openPrivate));
 }
 
 }  // namespace

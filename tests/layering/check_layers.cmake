@@ -6,7 +6,10 @@
 #    only its own files and names no text of the string table above it;
 #  - only the reader, the writer, the save procedure and the comparison of
 #    carried data see the source file's layout (savelayout.h);
-#  - no layer below app/ keeps a settings object of the whole program.
+#  - no layer below app/ keeps a settings object of the whole program;
+#  - among the programs' sources only the platform layer (foundation/rplatform*)
+#    includes headers of the operating system; tests, benchmarks, fuzz
+#    targets and tools/ may.
 cmake_minimum_required(VERSION 3.22)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -132,6 +135,24 @@ foreach(folder IN ITEMS foundation save appcore cli report views)
       file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})
       fault("${_rel} uses a program-wide settings object")
     endif()
+  endforeach()
+endforeach()
+
+# The operating system is reached through the platform layer only.
+set(_system_header_regex
+    "^[ \t]*#[ \t]*include[ \t]*<((sys|linux|asm|mach)/[^>]+|unistd\\.h|fcntl\\.h|dirent\\.h|pwd\\.h|grp\\.h|termios\\.h|poll\\.h|sched\\.h|pthread\\.h|semaphore\\.h|spawn\\.h|dlfcn\\.h|mntent\\.h|utime\\.h|[Ww]indows\\.h|winbase\\.h|winnt\\.h|winternl\\.h|winioctl\\.h|shlobj\\.h|shlobj_core\\.h|knownfolders\\.h|shellapi\\.h|aclapi\\.h|sddl\\.h|tlhelp32\\.h|userenv\\.h|io\\.h|direct\\.h|process\\.h|share\\.h)>")
+foreach(folder IN ITEMS foundation save cli appcore resources report views app)
+  sources_of(${folder} _files)
+  foreach(_file IN LISTS _files)
+    file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})
+    if(_rel MATCHES "^foundation/rplatform[^/]*$")
+      continue()
+    endif()
+    file(STRINGS ${_file} _system_includes REGEX "${_system_header_regex}")
+    foreach(_line IN LISTS _system_includes)
+      string(REGEX REPLACE "^[^<]*<([^>]+)>.*" "\\1" _header "${_line}")
+      fault("${_rel} includes the system header <${_header}>; only the platform layer (foundation/rplatform*) may")
+    endforeach()
   endforeach()
 endforeach()
 

@@ -1,7 +1,6 @@
 #include "samplegen/demofolder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "samplegen/filetime.h"
 
 #include <ctime>
 
@@ -58,10 +57,7 @@ bool writeDemoFolder(const std::string& dir, uint64_t seed)
         std::string path = (std::filesystem::path(dir) / f.folder / f.fileName).string();
         if (!writeFile(path, encode(s).bytes))
             return false;
-        struct timespec times[2];
-        times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(f.mtime);
-        times[0].tv_nsec = times[1].tv_nsec = 0;
-        if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+        if (!setModifiedTime(path, f.mtime))
             return false;
     }
     return true;

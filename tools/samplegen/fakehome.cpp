@@ -1,7 +1,6 @@
 #include "samplegen/fakehome.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "samplegen/filetime.h"
 
 #include <cstdio>
 #include <ctime>
@@ -15,10 +14,7 @@ namespace {
 bool touch(const std::string& path, int64_t mtime)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << "placeholder";
-    struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(mtime);
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0;
+    return setModifiedTime(path, mtime);
 }
 }  // namespace
 
