@@ -103,23 +103,42 @@ completion_words() {
 [ "$(completion_words vesk-save restriction slot.sav map_movement '')" = "allowed forbidden" ] ||
   fail "completion of a restriction state"
 
-# The MIME type, in the database of the prefix alone: a save is known by its
-# content under any name; a text file or another program's binary file named
+# The MIME type, as an installed system sees it: the package's type merged
+# into one database with the system's own types (which give *.sav to SPSS
+# data). A save is known by its content under any name and wins *.sav; an
+# SPSS file stays SPSS; a text file or another program's binary file named
 # like a save is not claimed.
-update-mime-database "$share/mime" >"$tmp/out" 2>&1 || { cat "$tmp/out" >&2; fail "update-mime-database"; }
+mime=$tmp/merged/mime
+mkdir -p "$mime/packages"
+cp /usr/share/mime/packages/*.xml "$mime/packages/"
+cp "$share/mime/packages/$appid.xml" "$mime/packages/"
+update-mime-database "$mime" >"$tmp/out" 2>&1 || { cat "$tmp/out" >&2; fail "update-mime-database"; }
 mkdir -p "$tmp/files"
 "$samplegen" save "$tmp/files/slot.sav" >/dev/null || fail "vesk-sample-gen save"
 cp "$tmp/files/slot.sav" "$tmp/files/no-extension"
 cp "$tmp/files/slot.sav" "$tmp/files/renamed.dat"
 printf 'Not a save, only a note.\n' >"$tmp/files/x.sav"
 printf '\001\002\003\000other game\000\377\376' >"$tmp/files/other-game.sav"
-XDG_DATA_DIRS=$share XDG_DATA_HOME=$tmp/nowhere "$probe" "$tmp"/files/* >"$tmp/types"
+printf '$FL2@(#) SPSS DATA FILE MS Windows 21.0.0\002\000\000\000' >"$tmp/files/survey.sav"
+XDG_DATA_DIRS=$tmp/merged XDG_DATA_HOME=$tmp/nowhere "$probe" "$tmp"/files/* >"$tmp/types"
 for name in slot.sav no-extension renamed.dat; do
   grep -qx "$tmp/files/$name	$mimetype" "$tmp/types" || fail "$name is not $mimetype: $(cat "$tmp/types")"
 done
-for name in x.sav other-game.sav; do
+for name in x.sav other-game.sav survey.sav; do
   grep -q "^$tmp/files/$name	$mimetype\$" "$tmp/types" && fail "$name is taken for a save: $(cat "$tmp/types")"
 done
+grep -qx "$tmp/files/survey.sav	application/x-spss-sav" "$tmp/types" ||
+  fail "an SPSS file is no longer SPSS: $(cat "$tmp/types")"
+# GLib's reading of the same database, as GTK file managers see it.
+if command -v gio >/dev/null 2>&1; then
+  gio_type() {
+    XDG_DATA_DIRS=$tmp/merged XDG_DATA_HOME=$tmp/nowhere gio info -a standard::content-type "$1" 2>/dev/null |
+      sed -n 's/^ *standard::content-type: //p'
+  }
+  [ "$(gio_type "$tmp/files/slot.sav")" = "$mimetype" ] || fail "gio: slot.sav is $(gio_type "$tmp/files/slot.sav")"
+  [ "$(gio_type "$tmp/files/survey.sav")" = "application/x-spss-sav" ] ||
+    fail "gio: survey.sav is $(gio_type "$tmp/files/survey.sav")"
+fi
 
 # The settings file: the installed programs find the installed one (no XDG
 # folder holds one), read it (the save's party gets its names) and name it
