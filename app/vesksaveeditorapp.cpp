@@ -44,8 +44,81 @@ Language CVeskSaveEditorApp::startLanguage(const Options& options)
     return systemLanguage();
 }
 
-bool CVeskSaveEditorApp::parseCommandLine(const QStringList& arguments, Options& options, QString& error)
+namespace {
+// Qt's own options, which QApplication takes from the command line when it
+// starts (-style Fusion, -platform offscreen, -reverse ...), with one dash or
+// two, a value after a blank or "=". The editor's own parser passes over them.
+const char* const kQtOptionsWithValue[] = {
+    "platform",
+    "platformpluginpath",
+    "platformtheme",
+    "plugin",
+    "qwindowgeometry",
+    "qwindowtitle",
+    "qwindowicon",
+    "session",
+    "style",
+    "stylesheet",
+    "display",
+    "geometry",
+    "title",
+    "name",
+    "font",
+    "fn",
+    "bgcolor",
+    "bg",
+    "fgcolor",
+    "fg",
+    "btn",
+    "button",
+    "visual",
+    "ncols",
+    "cmap",
+    "im",
+    "inputstyle",
+    "qmljsdebugger",
+    "dialogs",
+};
+const char* const kQtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+QStringList withoutQtOptions(const QStringList& arguments)
 {
+    QStringList kept;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) {
+            kept += arguments.mid(i);
+            break;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            kept << argument;
+            continue;
+        }
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool hasValue = equals >= 0;
+        if (hasValue)
+            name.truncate(equals);
+        bool qtOption = false;
+        for (const char* option : kQtOptionsWithValue)
+            if (name == QLatin1String(option)) {
+                qtOption = true;
+                if (!hasValue)
+                    ++i;  // the value follows
+            }
+        for (const char* flag : kQtFlags)
+            if (name == QLatin1String(flag) && !hasValue)
+                qtOption = true;
+        if (!qtOption)
+            kept << argument;
+    }
+    return kept;
+}
+}  // namespace
+
+bool CVeskSaveEditorApp::parseCommandLine(const QStringList& commandLine, Options& options, QString& error)
+{
+    const QStringList arguments = withoutQtOptions(commandLine);
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version(QStringLiteral("version"), QString());

@@ -37,8 +37,9 @@ public:
     static Language startLanguage(const Options& options);
     // Reads the arguments (without the program name). False with a message
     // in error for an unknown option, an option without its value or a
-    // second save path. Needs no Q*Application.
-    static bool parseCommandLine(const QStringList& arguments, Options& options, QString& error);
+    // second save path. Qt's own options (-style, -platform, -reverse ...)
+    // are passed over: QApplication takes them. Needs no Q*Application.
+    static bool parseCommandLine(const QStringList& commandLine, Options& options, QString& error);
     // The text of --help, ending with the settings file the editor would read.
     static QString helpText();
     // The one-line usage summary shown after a command-line error.

@@ -65,6 +65,19 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << false << ""
                                         << ""
                                         << "";
+        // Qt's own options are left to QApplication, in every form they take.
+        QTest::newRow("Qt's options") << QStringList{"-style", "Fusion", "-platform", "offscreen", "-reverse", "a.sav"}
+                                      << true << "a.sav"
+                                      << ""
+                                      << "";
+        QTest::newRow("Qt's options, two dashes and =")
+            << QStringList{"--style=Fusion", "--platformtheme", "gtk3", "--save-folder", "/g", "a.sav"} << true
+            << "a.sav"
+            << "/g"
+            << "";
+        QTest::newRow("a save named like a Qt option after --") << QStringList{"--", "-style"} << true << "-style"
+                                                                << ""
+                                                                << "";
     }
 
     void commandLine()
