@@ -33,6 +33,15 @@ QString typeName(const DiffValue& value)
     return value.number ? QStringLiteral("number") : QStringLiteral("string");
 }
 
+// The type as the line names it; a text variable stored with another kind
+// than 1 (the game reads any kind but 0 as text) says which.
+QString storedTypeName(const DiffValue& value)
+{
+    if (value.number || value.storedKind == 1)
+        return typeName(value);
+    return typeName(value) + QStringLiteral(" (kind %1)").arg(value.storedKind);
+}
+
 QJsonObject valueJson(const SaveDifference& d, const DiffValue& value)
 {
     QJsonObject object;
@@ -116,8 +125,8 @@ QString differenceLine(const SaveDifference& d)
             + (d.before.present ? QStringLiteral(" = ") + differenceValue(d.before) : QString());
     case DiffKind::kindChanged:
         return place + QStringLiteral(": ") + differenceValue(d.before) + QStringLiteral(" → ")
-            + differenceValue(d.after) + QStringLiteral(" (") + typeName(d.before) + QStringLiteral(" → ")
-            + typeName(d.after) + QLatin1Char(')');
+            + differenceValue(d.after) + QStringLiteral(" (") + storedTypeName(d.before) + QStringLiteral(" → ")
+            + storedTypeName(d.after) + QLatin1Char(')');
     case DiffKind::orderChanged:
         return differenceAreaKey(d.area) + QStringLiteral(": order differs at position %1: ").arg(d.before.value + 1)
             + quoted(d.before.text) + QStringLiteral(" ≠ ") + quoted(d.after.text);
@@ -128,7 +137,13 @@ QString differenceLine(const SaveDifference& d)
             return QStringLiteral("~ %1: %2 → %3 bytes").arg(place).arg(d.before.value).arg(d.after.value);
         return QStringLiteral("~ ") + place;
     }
-    return place + QStringLiteral(": ") + differenceValue(d.before) + QStringLiteral(" → ") + differenceValue(d.after);
+    QString line =
+        place + QStringLiteral(": ") + differenceValue(d.before) + QStringLiteral(" → ") + differenceValue(d.after);
+    // A text variable's stored integer is not in its text: the line says
+    // when that is what differs.
+    if (isVariable(d) && !d.before.number && d.before.value != d.after.value)
+        line += QStringLiteral(" (integer %1 → %2)").arg(d.before.value).arg(d.after.value);
+    return line;
 }
 
 QJsonObject differenceJson(const SaveDifference& d)

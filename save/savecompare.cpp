@@ -30,6 +30,8 @@ DiffValue variableValue(const dVar& var)
 {
     DiffValue v = var.isNumber() ? numberValue(var.value) : textValue(var.valueText);
     v.text = var.valueText;
+    v.value = var.value;
+    v.storedKind = var.kind;
     return v;
 }
 
@@ -182,7 +184,7 @@ void compareVariables(const dVarList& a, const dVarList& b, DiffArea area, std::
             const dVar& x = *a.at(i++);
             const dVar& y = *b.at(j++);
             DiffValue before = variableValue(x), after = variableValue(y);
-            if (before == after && x.kind == y.kind)
+            if (before == after)
                 continue;
             SaveDifference d;
             d.area = area;
@@ -199,7 +201,8 @@ void compareVariables(const dVarList& a, const dVarList& b, DiffArea area, std::
 
 bool operator==(const DiffValue& a, const DiffValue& b)
 {
-    return a.present == b.present && a.number == b.number && a.value == b.value && a.text.compare(b.text.c_str()) == 0;
+    return a.present == b.present && a.number == b.number && a.value == b.value && a.storedKind == b.storedKind
+        && a.text.compare(b.text.c_str()) == 0;
 }
 
 bool operator==(const SaveDifference& a, const SaveDifference& b)

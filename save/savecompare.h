@@ -18,12 +18,15 @@ enum class DiffArea { header, character, localVariables, globalVariables, carrie
 enum class DiffKind { changed, added, removed, kindChanged, orderChanged };
 
 // One side of a difference. Numbers keep their value (a variable's text
-// beside it); texts are game text.
+// beside it); texts are game text. A variable carries every field the file
+// stores for it: its kind as stored, its integer (a text variable has one
+// too) and its text.
 struct DiffValue {
     bool present = false;
     bool number = false;
     int64_t value = 0;
     rString text;
+    uint32_t storedKind = 0;
 };
 
 struct SaveDifference {

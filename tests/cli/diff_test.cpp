@@ -1,5 +1,6 @@
 // vesk-save diff: the listing, the JSON form and the exit codes.
 #include "clifixture.h"
+#include "samplegen/save.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -45,6 +46,35 @@ TEST_F(DiffCommand, ListsEachDifferenceOnItsOwnLine)
     EXPECT_EQ(back.exitCode, 1);
     EXPECT_TRUE(back.out.contains(QStringLiteral("- local.l_chest_29 = 12")));
     EXPECT_TRUE(back.out.contains(QStringLiteral("global.cli_number: 8 → 7")));
+}
+
+// Saves that differ only in a stored field the text does not show: a text
+// variable's integer, or the kind it is stored with.
+TEST_F(DiffCommand, EveryStoredFieldOfAVariableCounts)
+{
+    auto write = [this](const char* name, int32_t integer, uint32_t kind) {
+        samplegen::DemoOptions options;
+        options.variables = 5;
+        options.mapBytes = 16 * 1024;
+        samplegen::Save s = samplegen::demoSave(23, options);
+        samplegen::Variable v = samplegen::stringVariable("s_field", "text");
+        v.value = integer;
+        v.kind = kind;
+        s.globalVars.push_back(v);
+        s.globalVars = samplegen::sortedUnique(s.globalVars);
+        const std::string path = dir.file(name);
+        samplegen::writeFile(path, samplegen::encode(s).bytes);
+        return path;
+    };
+    const std::string base = write("base.sav", 0, 1);
+    const std::string integer = write("integer.sav", 9, 1);
+    const std::string kind = write("kind.sav", 0, 2);
+    const RunResult byInteger = runTool({"diff", q(base), q(integer)});
+    EXPECT_EQ(byInteger.exitCode, 1) << byInteger.err.toStdString();
+    EXPECT_EQ(byInteger.out, QStringLiteral("global.s_field: \"text\" → \"text\" (integer 0 → 9)\n"));
+    const RunResult byKind = runTool({"diff", q(base), q(kind)});
+    EXPECT_EQ(byKind.exitCode, 1) << byKind.err.toStdString();
+    EXPECT_EQ(byKind.out, QStringLiteral("global.s_field: \"text\" → \"text\" (string → string (kind 2))\n"));
 }
 
 TEST_F(DiffCommand, EqualSavesExitZeroWithoutOutput)

@@ -203,6 +203,25 @@ TEST(Compare, NamesDifferingOnlyInCaseAreTwoVariables)
               (std::vector<std::string>{"global added Q_CASE", "global removed q_case"}));
 }
 
+// Every field the file stores for a variable counts: a text variable's
+// integer, which its text does not show, and the kind as stored (any kind
+// but 0 is text to the game).
+TEST(Compare, EveryStoredFieldOfAVariableCounts)
+{
+    Save original = baseSave();
+    original.globalVars.push_back(samplegen::stringVariable("s_integer", "42 patrons"));
+    original.globalVars.push_back(samplegen::stringVariable("s_kind", "text"));
+    Save changed = original;
+    changed.globalVars[changed.globalVars.size() - 2].value += 5;
+    changed.globalVars.back().kind = 2;
+    const Compared compared = comparePair(original, changed);
+    EXPECT_EQ(compared.lines, (std::vector<std::string>{"global changed s_integer", "global kindChanged s_kind"}));
+    ASSERT_EQ(compared.differences.size(), 2u);
+    EXPECT_EQ(compared.differences[0].after.value - compared.differences[0].before.value, 5);
+    EXPECT_EQ(compared.differences[1].before.storedKind, 1u);
+    EXPECT_EQ(compared.differences[1].after.storedKind, 2u);
+}
+
 TEST(Compare, ListOrderOnlyWhenAsked)
 {
     const Save original = baseSave();
