@@ -13,6 +13,8 @@ FileFingerprint fingerprintOf(int fd)
     struct stat info {};
     if (fd < 0 || ::fstat(fd, &info) != 0)
         return f;
+    f.device = uint64_t(info.st_dev);
+    f.inode = uint64_t(info.st_ino);
     f.size = int64_t(info.st_size);
     f.modifiedNs = int64_t(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     std::vector<unsigned char> block(1 << 16);

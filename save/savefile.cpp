@@ -8,8 +8,10 @@
 #include "saveopen.h"
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,7 +20,7 @@ SaveFaultHook faultHook = nullptr;
 
 bool injected(SaveStep step)
 {
-    return faultHook && faultHook(step);
+    return saveStepFails(step);
 }
 
 bool exists(const rString& path)
@@ -143,6 +145,11 @@ void setSaveFaultHook(SaveFaultHook hook)
     faultHook = hook;
 }
 
+bool saveStepFails(SaveStep step)
+{
+    return faultHook && faultHook(step);
+}
+
 rString backupPathFor(const rString& path)
 {
     rString backup(path);
@@ -176,6 +183,38 @@ bool backupNameUsable(const rString& backup)
     struct stat info {};
     return ::lstat(backup.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
+
+// A save whose own name ends in ".bak" would be its own backup: turning the
+// backup over would throw away the only copy of the version it replaces.
+bool namedAsBackup(const rString& path)
+{
+    const char* name = path.c_str();
+    const size_t length = std::strlen(name);
+    return length >= 4 && ::strcasecmp(name + length - 4, ".bak") == 0;
+}
+
+// Whether the file a save at path (already followed through links) would
+// replace is a plain file or absent: a FIFO, a device, a folder, or a link
+// that leads nowhere or in a loop is never replaced.
+bool replaceableTarget(const rString& path)
+{
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
+}
+}  // namespace
+
+bool isReplaceableSaveTarget(const rString& path)
+{
+    return replaceableTarget(resolvedSavePath(path));
+}
+
+namespace {
+// Whether the save goes back over the file it was loaded from (and not to
+// another file, as a restored version or a copy does).
+bool writesOverItsSource(const dSave& save, const rString& path)
+{
+    return !save.sourcePath.isEmpty() && resolvedSavePath(save.sourcePath).compare(path.c_str()) == 0;
+}
 }  // namespace
 
 bool saveToFile(dSave& save, const rString& requestedPath, bool makeBackup)
@@ -205,9 +244,20 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         case SaveFolderLock::Result::locked: break;
         case SaveFolderLock::Result::busy: save.setError(erSaveLockBusy, folder.c_str()); return false;
         case SaveFolderLock::Result::failed:
-            save.setError(erSaveLockFailed, path.c_str(), uint32_t(ownLock.error()));
+            if (ownLock.error() == ENOENT)
+                save.setError(erSaveFolderMissing, folder.c_str());
+            else
+                save.setError(erSaveLockFailed, path.c_str(), uint32_t(ownLock.error()));
             return false;
         }
+    }
+    if (options.makeBackup && namedAsBackup(path)) {
+        save.setError(erSaveIsBackup, path.c_str());
+        return false;
+    }
+    if (!replaceableTarget(path)) {
+        save.setError(erSaveTargetNotFile, path.c_str());
+        return false;
     }
     if (options.makeBackup && !backupNameUsable(backup)) {
         save.setError(erSaveBackupNotFile, backup.c_str());
@@ -246,9 +296,20 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     copyPermissions(path, temp.handle());
     if (injected(SaveStep::Flush) || !temp.sync())
         return failWith(erSaveWriteFailed, tempName.c_str());
+    const bool replacing = options.makeBackup && exists(path);
+    // The version in the backup is about to be replaced: it must be in the
+    // history first (a run killed before adding it, or a history that could
+    // not take it then, is made good here), or the save does not happen.
+    BackupHistory history(path.c_str());
+    if (replacing && exists(backup) && !history.keep(backup.c_str()))
+        return failWith(erSaveHistoryBlocked, backup.c_str(), errno);
     if (options.progress && !options.progress->passPointOfNoReturn())
         return failWith(erSaveCancelled, nullptr);
-    const bool replacing = options.makeBackup && exists(path);
+    // The file at the save's name must still be the one loaded: another
+    // program may have put its own version there by a rename meanwhile.
+    if (!options.overwriteChanged && writesOverItsSource(save, path) && exists(path)
+        && fingerprintOf(path.c_str()) != save.fileLayout().sourceFingerprint)
+        return failWith(erSaveSourceChanged, path.c_str());
     if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
         return failWith(erSaveBackup, backup.c_str(), errno);
     if (!temp.close())
@@ -272,12 +333,12 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         }
     }
 
-    // The replaced version, now the backup, also goes into the history. The
-    // save has happened either way: a history that cannot take it is only a
-    // warning, with the backup as the safety net.
+    // The replaced version, now the backup, also goes into the history
+    // (unless the newest entry already holds the same bytes). The save has
+    // happened either way: a history that cannot take it is only a warning,
+    // with the backup as the safety net until the next save adds it.
     if (replacing) {
-        BackupHistory history(path.c_str());
-        if (!history.add(backup.c_str()) && outcome) {
+        if (!history.keep(backup.c_str(), true) && outcome) {
             outcome->historyWarning = erSaveHistory;
             outcome->historyError = errno;
         }
