@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace cli {
 
 namespace {
@@ -132,7 +134,10 @@ bool lockSaveFolder(Request& request, SaveFolderLock& lock, const QString& path)
     case SaveFolderLock::Result::locked: request.lock = &lock; return true;
     case SaveFolderLock::Result::busy: why.setError(erSaveLockBusy, folder.c_str()); break;
     case SaveFolderLock::Result::failed:
-        why.setError(erSaveLockFailed, pathBytes(path).c_str(), uint32_t(lock.error()));
+        if (lock.error() == ENOENT)
+            why.setError(erSaveFolderMissing, folder.c_str());
+        else
+            why.setError(erSaveLockFailed, pathBytes(path).c_str(), uint32_t(lock.error()));
         break;
     }
     refuse(request, QStringLiteral("vesk-save: ") + reasonText(why));

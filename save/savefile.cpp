@@ -123,6 +123,8 @@ private:
     bool begun_ = false;
 };
 
+}  // namespace
+
 // The new file gets the permissions of the one it replaces, or those of a
 // freshly created file; its temporary life was private.
 void copyPermissions(const rString& from, int toFd)
@@ -138,7 +140,6 @@ void copyPermissions(const rString& from, int toFd)
         ::fchmod(toFd, 0666 & ~mask);
     }
 }
-}  // namespace
 
 void setSaveFaultHook(SaveFaultHook hook)
 {
@@ -184,15 +185,6 @@ bool backupNameUsable(const rString& backup)
     return ::lstat(backup.c_str(), &info) != 0 || S_ISREG(info.st_mode);
 }
 
-// A save whose own name ends in ".bak" would be its own backup: turning the
-// backup over would throw away the only copy of the version it replaces.
-bool namedAsBackup(const rString& path)
-{
-    const char* name = path.c_str();
-    const size_t length = std::strlen(name);
-    return length >= 4 && ::strcasecmp(name + length - 4, ".bak") == 0;
-}
-
 // Whether the file a save at path (already followed through links) would
 // replace is a plain file or absent: a FIFO, a device, a folder, or a link
 // that leads nowhere or in a loop is never replaced.
@@ -202,6 +194,15 @@ bool replaceableTarget(const rString& path)
     return ::lstat(path.c_str(), &info) != 0 ? errno == ENOENT : S_ISREG(info.st_mode);
 }
 }  // namespace
+
+// A save whose own name ends in ".bak" would be its own backup: turning the
+// backup over would throw away the only copy of the version it replaces.
+bool isNamedAsBackup(const rString& path)
+{
+    const char* name = path.c_str();
+    const size_t length = std::strlen(name);
+    return length >= 4 && ::strcasecmp(name + length - 4, ".bak") == 0;
+}
 
 bool isReplaceableSaveTarget(const rString& path)
 {
@@ -251,7 +252,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
             return false;
         }
     }
-    if (options.makeBackup && namedAsBackup(path)) {
+    if (options.makeBackup && isNamedAsBackup(path)) {
         save.setError(erSaveIsBackup, path.c_str());
         return false;
     }

@@ -13,6 +13,14 @@ rString resolvedSavePath(const rString& path);
 // "<path without extension>.bak".
 rString backupPathFor(const rString& path);
 
+// Gives the file open as toFd the permissions of the file at from (the one it
+// is about to replace), or those of a freshly created file when there is none.
+void copyPermissions(const rString& from, int toFd);
+
+// Whether path names a file as a backup is named ("*.bak", any letter case):
+// such a save cannot be saved in place with a backup, which would be itself.
+bool isNamedAsBackup(const rString& path);
+
 // Whether a save may be written to path: nothing is there, or a regular file
 // (also reached through a link). A FIFO, a device, a folder, a dangling link
 // or a link loop is never replaced by a save.
