@@ -57,10 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     QString out, err;
     QTextStream outStream(&out), errStream(&err);
-    const int status = cli::runVeskSave(
-        {"vesk-save", "--lang", "en", "--settings", QFile::decodeName((programFolder() + "VeskSaveEditor.ini").c_str()),
-         "apply", QFile::decodeName(savePath.c_str()), QFile::decodeName(edits.c_str())},
-        outStream, errStream);
+    const int status = cli::runVeskSave({"vesk-save", "--lang", "en", "--settings",
+                                         QFile::decodeName((programFolder() + "VeskSaveEditor.ini").c_str()), "apply",
+                                         QFile::decodeName(savePath.c_str()), QFile::decodeName(edits.c_str())},
+                                        outStream, errStream);
     if (status != 0) {
         if (bytesOf(savePath.c_str()) != original || std::filesystem::exists(backupPath.c_str()))
             __builtin_trap();  // a refused file changed the save

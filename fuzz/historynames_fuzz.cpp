@@ -23,8 +23,8 @@ void checkNameReadsBack(const std::string& name)
     if (!parsed)
         return;
     const std::optional<HistoryName> again = parseHistoryName(historyFileName(*parsed));
-    if (!again || again->sequence != parsed->sequence || again->stamp != parsed->stamp
-        || again->first != parsed->first || again->staging != parsed->staging)
+    if (!again || again->sequence != parsed->sequence || again->stamp != parsed->stamp || again->first != parsed->first
+        || again->staging != parsed->staging)
         __builtin_trap();
 }
 }  // namespace

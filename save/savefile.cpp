@@ -170,7 +170,7 @@ rString resolvedSavePath(const rString& requested)
         return path;
     char* real = ::realpath(path.c_str(), nullptr);
     if (!real)
-        return path;  // a dangling link: replaced like a missing file
+        return path;  // a dangling link or a loop: refused as a target, never replaced
     rString target = rPath(real);
     std::free(real);
     return target;
