@@ -3,7 +3,7 @@
 # Usage: ./test.sh            the whole suite, then each fuzz target briefly
 #        ./test.sh --asan     the same suite under AddressSanitizer + UBSan (build-asan/)
 # Extra arguments go to ctest. VESK_FUZZ_SECONDS sets the time per fuzz target
-# (10 by default, about a minute for all; 0 leaves fuzzing out).
+# (10 by default, about two minutes for all; 0 leaves fuzzing out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")" && pwd)
 "$root/scripts/ensure-deps.sh"

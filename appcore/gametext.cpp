@@ -61,7 +61,11 @@ bool detailIsPath(uint32_t code)
     case erSaveLockFailed:
     case erSaveBackupNotFile:
     case erSaveRestoreDamaged:
-    case erSaveSourceGone: return true;
+    case erSaveSourceGone:
+    case erSaveIsBackup:
+    case erSaveTargetNotFile:
+    case erSaveHistoryBlocked:
+    case erSaveFolderMissing: return true;
     default: return false;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include "editrunner.h"
+#include "editsjson.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -38,7 +39,17 @@ bool readEdits(Request& request, const QString& path, QByteArray& bytes)
                    .arg(shown, file.errorString()));
         return false;
     }
-    bytes = file.read(kMaxEditsBytes + 1);
+    // Read to the end: a pipe hands its data over in pieces, as a slow
+    // writer makes it.
+    bytes.clear();
+    for (;;) {
+        const QByteArray piece = file.read(kMaxEditsBytes + 1 - bytes.size());
+        if (piece.isEmpty() || file.error() != QFileDevice::NoError)
+            break;
+        bytes += piece;
+        if (bytes.size() > kMaxEditsBytes)
+            break;
+    }
     if (file.error() != QFileDevice::NoError) {
         refuse(request,
                QCoreApplication::translate("vesk-save", "vesk-save: файл правок «%1» не читается: %2")
@@ -85,6 +96,23 @@ QString typeName(const QJsonValue& value)
     case QJsonValue::Object: return QCoreApplication::translate("vesk-save", "объект");
     default: return QCoreApplication::translate("vesk-save", "неизвестное значение");
     }
+}
+
+QString textFaultText(const EditsTextFault& fault)
+{
+    switch (fault.kind) {
+    case EditsTextFault::nulCharacter:
+        return QCoreApplication::translate(
+                   "vesk-save", "в поле \"%1\" строка с \\u0000: нулевой символ в тексте игры не сохраняется.")
+            .arg(fault.member);
+    case EditsTextFault::loneSurrogate:
+        return QCoreApplication::translate("vesk-save",
+                                           "в поле \"%1\" одиночный суррогат %2: это не символ (нужна пара).")
+            .arg(fault.member, fault.escape);
+    case EditsTextFault::duplicateMember:
+        return QCoreApplication::translate("vesk-save", "поле \"%1\" указано дважды.").arg(fault.member);
+    }
+    return {};
 }
 
 // A fault of the edits file's form: exit 2, and where to read about the form.
@@ -182,9 +210,14 @@ int applyCommand(Request& request)
             QCoreApplication::translate("vesk-save", "файл правок должен быть массивом JSON объектов-правок."));
 
     const QJsonArray array = document.array();
+    const std::optional<EditsTextFault> textFault = findEditsTextFault(bytes);
     std::vector<SaveEdit> edits;
     edits.reserve(size_t(array.size()));
     for (qsizetype i = 0; i < array.size(); ++i) {
+        if (textFault && textFault->edit == i)
+            return formError(
+                request,
+                QCoreApplication::translate("vesk-save", "правка %1: %2").arg(i).arg(textFaultText(*textFault)));
         int status = ok;
         std::optional<SaveEdit> edit = editAt(request, array.at(i), i, status);
         if (!edit)

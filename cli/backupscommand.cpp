@@ -5,6 +5,7 @@
 #include "commands.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include "backuphistory.h"
 #include "gametext.h"
@@ -58,6 +59,10 @@ int restoreCommand(Request& request)
     std::string source;
     if (which == QLatin1String("--bak")) {
         source = backupPathFor(resolvedSavePath(pathBytes(request.args[0]))).c_str();
+        if (!QFileInfo::exists(pathText(source.c_str())) && !QFileInfo(pathText(source.c_str())).isSymLink())
+            return refuse(request,
+                          QCoreApplication::translate("vesk-save", "vesk-save: резервной копии %1 нет.")
+                              .arg(pathText(source.c_str())));
     } else {
         const std::vector<HistoryEntry> entries = historyOf(request.args[0]);
         if (which == QLatin1String("--first")) {

@@ -1,4 +1,6 @@
 #include "clisupport.h"
+
+#include "rplatform.h"
 #include "progressline.h"
 
 #include <QCoreApplication>
@@ -9,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+
 
 namespace cli {
 
@@ -132,7 +135,10 @@ bool lockSaveFolder(Request& request, SaveFolderLock& lock, const QString& path)
     case SaveFolderLock::Result::locked: request.lock = &lock; return true;
     case SaveFolderLock::Result::busy: why.setError(erSaveLockBusy, folder.c_str()); break;
     case SaveFolderLock::Result::failed:
-        why.setError(erSaveLockFailed, pathBytes(path).c_str(), uint32_t(lock.error()));
+        if (platform::errorKind(lock.error()) == platform::ErrorKind::notFound)
+            why.setError(erSaveFolderMissing, folder.c_str());
+        else
+            why.setError(erSaveLockFailed, pathBytes(path).c_str(), uint32_t(lock.error()));
         break;
     }
     refuse(request, QStringLiteral("vesk-save: ") + reasonText(why));

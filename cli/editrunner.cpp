@@ -32,6 +32,13 @@ int runEdits(Request& request, const std::vector<SaveEdit>& edits, EditNaming na
             request.out << change << '\n';
         return ok;
     }
+    // Nothing changed: nothing is written, so the backup and the history keep
+    // the versions they hold. A copy asked for with -o is still written.
+    if (changes.isEmpty() && request.output.isEmpty()) {
+        if (request.verbose)
+            request.out << QCoreApplication::translate("vesk-save", "без изменений") << '\n';
+        return ok;
+    }
     const int status = writeSave(request, *save);
     if (status == ok && request.verbose) {
         if (changes.isEmpty())

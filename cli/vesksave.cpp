@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "saveerrors.h"
+#include "savefile.h"
+
+#include <cmath>
+
 namespace cli {
 
 namespace {
@@ -159,6 +164,16 @@ std::optional<QString> languageArgument(const QStringList& arguments)
             return a.mid(7);
     }
     return std::nullopt;
+}
+
+// Refuses with the reason the save layer gives for code about path.
+int refuseWithReason(Request& request, uint32_t code, const QString& path)
+{
+    rObject why;
+    why.setError(code, pathBytes(path).c_str());
+    request.err << messageStart(request) << reasonText(why) << '\n';
+    request.err.flush();
+    return failed;
 }
 
 QString unmark(QString text)
@@ -333,7 +348,12 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         // is an edit in place: under the folder's lock and with a backup.
         if (sameFile(request.output, request.args[0]))
             request.output.clear();
+        else if (!isReplaceableSaveTarget(pathBytes(request.output)))
+            return refuseWithReason(request, erSaveTargetNotFile, request.output);
     }
+    // A save named "*.bak" would be its own backup.
+    if (command->edits && request.output.isEmpty() && isNamedAsBackup(resolvedSavePath(pathBytes(request.args[0]))))
+        return refuseWithReason(request, erSaveIsBackup, request.args[0]);
     if (parser.isSet(create)) {
         if (request.command != QLatin1String("set"))
             return usageError(request,
@@ -357,7 +377,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     if (parser.isSet(wait)) {
         bool number = false;
         const double seconds = parser.value(wait).toDouble(&number);
-        if (!number || seconds < 0 || seconds > 86400)
+        if (!number || !std::isfinite(seconds) || seconds < 0 || seconds > 86400)
             return usageError(
                 request,
                 QCoreApplication::translate("vesk-save", "--wait ждёт число секунд от 0 до 86400, а не «%1».")

@@ -64,6 +64,8 @@ void saveSeeds(const fs::path& out, bool& ok)
         const EncodedSave encoded = encode(save);
         const std::string name = "demo" + std::to_string(seed);
         ok = put(out / "saveload", name, encoded.bytes) && ok;
+        ok = put(out / "compare", name, encoded.bytes) && ok;
+        ok = put(out / "roundtrip", name, encoded.bytes) && ok;
         // The header target needs the header and the world length only.
         ok = put(out / "saveheader", name, prefix(encoded.bytes, encoded.headerEnd + 4)) && ok;
         ok = put(out / "savedata", name, decodedParts(save)) && ok;
@@ -75,6 +77,7 @@ void saveSeeds(const fs::path& out, bool& ok)
         const Save save = brokenSave(info.kind, 7);
         const EncodedSave encoded = encode(save);
         ok = put(out / "saveload", info.name, encoded.bytes) && ok;
+        ok = put(out / "roundtrip", info.name, encoded.bytes) && ok;
         ok = put(out / "saveheader", info.name, prefix(encoded.bytes, encoded.headerEnd + 4)) && ok;
         // Many kinds differ only in the header; their decoded parts are written once.
         if (save.humanIds.size() <= 8 && !save.worldDataOverride && currentMapIndex(save)) {
@@ -115,6 +118,7 @@ void settingsSeeds(const fs::path& out, const char* settingsFile, bool& ok)
         ok = false;
     }
     ok = put(out / "inifile", "shipped", shipped) && ok;
+    ok = put(out / "catalogue", "shipped", shipped) && ok;
     auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
     ok = put(out / "inifile", "crlf", text("[humans]\r\nhero=\xc3\xe5\xf0\xee\xe9\r\n; note\r\nkey = 'quoted'\r\n"))
         && ok;

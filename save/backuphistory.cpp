@@ -2,6 +2,7 @@
 
 #include "rplatform.h"
 #include "rsystem.h"
+#include "savefault.h"
 
 #include <algorithm>
 #include <chrono>
@@ -61,10 +62,48 @@ bool makeFolders(const std::string& path)
     return true;
 }
 
-bool endsWith(const std::string& text, const char* tail)
+bool allDigits(std::string_view text)
 {
-    const size_t n = std::char_traits<char>::length(tail);
-    return text.size() >= n && text.compare(text.size() - n, n, tail) == 0;
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "YYYYMMDD-HHMMSS-mmm".
+bool isStamp(std::string_view text)
+{
+    return text.size() == 19 && allDigits(text.substr(0, 8)) && text[8] == '-' && allDigits(text.substr(9, 6))
+        && text[15] == '-' && allDigits(text.substr(16, 3));
+}
+
+constexpr size_t kSequenceDigits = 12;
+
+// Whether two files hold the same bytes (read in blocks, never whole).
+bool sameBytes(const std::string& a, const std::string& b)
+{
+    const int first = platform::openFile(a.c_str(), platform::openRead);
+    const int second = first >= 0 ? platform::openFile(b.c_str(), platform::openRead) : -1;
+    bool same = first >= 0 && second >= 0;
+    std::vector<char> blockA(1 << 16), blockB(1 << 16);
+    while (same) {
+        const int64_t gotA = platform::readFile(first, blockA.data(), blockA.size());
+        const int64_t gotB = platform::readFile(second, blockB.data(), blockB.size());
+        same = gotA >= 0 && gotA == gotB && std::equal(blockA.begin(), blockA.begin() + gotA, blockB.begin());
+        if (gotA <= 0)
+            break;
+    }
+    if (first >= 0)
+        platform::closeFile(first);
+    if (second >= 0)
+        platform::closeFile(second);
+    return same;
+}
+
+// The size of a regular file (not followed through a link), or nothing.
+std::optional<uint64_t> regularFileSize(const std::string& path)
+{
+    platform::FileInfo info;
+    if (!platform::pathInfo(path.c_str(), info, false) || info.kind != platform::FileKind::regular)
+        return std::nullopt;
+    return uint64_t(info.size);
 }
 
 std::string utcStamp()
@@ -117,6 +156,46 @@ BackupHistory::BackupHistory(const std::string& savePath, HistoryLimits limits)
 {
 }
 
+std::optional<HistoryName> parseHistoryName(std::string_view name)
+{
+    HistoryName parsed;
+    constexpr std::string_view kEntry = kEntryExtension, kFirst = kFirstMark, kStaging = kStagingExtension;
+    if (name.size() > kStaging.size() && name.substr(name.size() - kStaging.size()) == kStaging) {
+        parsed.staging = true;
+        name.remove_suffix(kStaging.size());
+    } else if (name.size() > kEntry.size() && name.substr(name.size() - kEntry.size()) == kEntry) {
+        name.remove_suffix(kEntry.size());
+        if (name.size() > kFirst.size() && name.substr(name.size() - kFirst.size()) == kFirst) {
+            parsed.first = true;
+            name.remove_suffix(kFirst.size());
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (name.size() == 1 + kSequenceDigits + 1 + 19 && name[0] == 'v' && allDigits(name.substr(1, kSequenceDigits))
+        && name[1 + kSequenceDigits] == '-' && isStamp(name.substr(2 + kSequenceDigits))) {
+        parsed.sequence = std::stoull(std::string(name.substr(1, kSequenceDigits)));
+        parsed.stamp = std::string(name.substr(2 + kSequenceDigits));
+        // Sequence 0 belongs to the earlier form.
+        return parsed.sequence > 0 ? std::optional<HistoryName>(parsed) : std::nullopt;
+    }
+    if (name.size() == 19 + 3 && isStamp(name.substr(0, 19)) && name[19] == '-' && allDigits(name.substr(20))) {
+        parsed.stamp = std::string(name);
+        return parsed;
+    }
+    return std::nullopt;
+}
+
+std::string historyFileName(const HistoryName& name)
+{
+    char sequence[kSequenceDigits + 2];
+    std::snprintf(sequence, sizeof sequence, "v%012llu", static_cast<unsigned long long>(name.sequence));
+    const std::string stem = name.sequence > 0 ? std::string(sequence) + "-" + name.stamp : name.stamp;
+    if (name.staging)
+        return stem + kStagingExtension;
+    return stem + (name.first ? kFirstMark : "") + kEntryExtension;
+}
+
 bool BackupHistory::add(const std::string& file)
 {
     if (folder_.empty()) {
@@ -126,33 +205,68 @@ bool BackupHistory::add(const std::string& file)
     if (!makeFolders(folder_.substr(0, folder_.size() - 1)))
         return false;
     removeStaleStaging();
-    const bool first = entries().empty();
-    const std::string stamp = utcStamp();
-    for (int sequence = 0; sequence < 100; ++sequence) {
-        char suffix[8];
-        std::snprintf(suffix, sizeof suffix, "-%02d", sequence);
-        const std::string stem = folder_ + stamp + suffix;
-        const std::string final = stem + (first ? kFirstMark : "") + kEntryExtension;
-        const std::string staging = stem + kStagingExtension;
-        if (platform::kindOf(final.c_str(), false) != platform::FileKind::missing
-            || platform::kindOf(staging.c_str(), false) != platform::FileKind::missing)
-            continue;
-        // copyFile creates the staging file exclusively and flushes it; only
-        // the rename makes it an entry.
-        if (!copyFile(file.c_str(), staging.c_str()))
-            return false;
-        if (!platform::renameFile(staging.c_str(), final.c_str())) {
-            const int error = platform::lastError();
-            platform::removeFile(staging.c_str());
-            platform::setLastError(error);
-            return false;
-        }
-        syncFolder(folder_.c_str());
-        trim();
-        return true;
+    HistoryName name;
+    name.first = entries().empty();
+    name.stamp = utcStamp();
+    name.sequence = nextSequence();
+    if (name.sequence >= 1000000000000ull) {
+        platform::setLastError(platform::errorCode(platform::ErrorKind::other));
+        return false;
     }
-    platform::setLastError(platform::errorCode(platform::ErrorKind::exists));
-    return false;
+    const std::string final = folder_ + historyFileName(name);
+    name.staging = true;
+    const std::string staging = folder_ + historyFileName(name);
+    if (platform::kindOf(final.c_str(), false) != platform::FileKind::missing) {
+        platform::setLastError(platform::errorCode(platform::ErrorKind::exists));
+        return false;
+    }
+    // copyFile creates the staging file exclusively and flushes it; only the
+    // rename makes it an entry.
+    if (saveStepFails(SaveStep::HistoryStage)) {
+        platform::setLastError(platform::errorCode(platform::ErrorKind::other));
+        return false;
+    }
+    if (!copyFile(file.c_str(), staging.c_str()))
+        return false;
+    const bool stepFails = saveStepFails(SaveStep::HistoryRename);
+    if (stepFails || !platform::renameFile(staging.c_str(), final.c_str())) {
+        const int error = stepFails || !platform::lastError() ? platform::errorCode(platform::ErrorKind::other)
+                                                              : platform::lastError();
+        platform::removeFile(staging.c_str());
+        platform::setLastError(error);
+        return false;
+    }
+    syncFolder(folder_.c_str());
+    trim();
+    return true;
+}
+
+bool BackupHistory::keep(const std::string& file, bool newestOnly)
+{
+    if (!folder_.empty())
+        removeStaleStaging();
+    const std::optional<uint64_t> size = regularFileSize(file);
+    if (size) {
+        for (const HistoryEntry& entry : entries()) {
+            if (entry.size == *size && sameBytes(entry.path, file))
+                return true;
+            if (newestOnly)
+                break;
+        }
+    }
+    return add(file);
+}
+
+uint64_t BackupHistory::nextSequence() const
+{
+    uint64_t highest = 0;
+    std::vector<std::string> names;
+    if (!platform::listFolder(folder_.c_str(), names))
+        return 1;
+    for (const std::string& item : names)
+        if (const std::optional<HistoryName> name = parseHistoryName(item.c_str()))
+            highest = std::max(highest, name->sequence);
+    return highest + 1;
 }
 
 std::vector<HistoryEntry> BackupHistory::entries() const
@@ -163,25 +277,29 @@ std::vector<HistoryEntry> BackupHistory::entries() const
     std::vector<std::string> names;
     if (!platform::listFolder(folder_.c_str(), names))
         return found;
-    for (std::string& name : names) {
-        if (!endsWith(name, kEntryExtension))
-            continue;
-        const std::string path = folder_ + name;
-        platform::FileInfo info;
-        if (!platform::pathInfo(path.c_str(), info, false) || info.kind != platform::FileKind::regular)
+    for (const std::string& item : names) {
+        // Only the history's own names, and only plain files under them:
+        // foreign files and links are neither listed, followed nor pruned.
+        const std::optional<HistoryName> name = parseHistoryName(item.c_str());
+        if (!name || name->staging)
             continue;
         HistoryEntry entry;
-        entry.path = path;
-        name.resize(name.size() - (sizeof kEntryExtension - 1));
-        entry.first = endsWith(name, kFirstMark);
-        if (entry.first)
-            name.resize(name.size() - (sizeof kFirstMark - 1));
-        entry.stamp = name;
-        entry.size = uint64_t(info.size);
+        entry.path = folder_ + item;
+        const std::optional<uint64_t> size = regularFileSize(entry.path);
+        if (!size)
+            continue;
+        entry.size = *size;
+        entry.first = name->first;
+        entry.sequence = name->sequence;
+        entry.stamp = name->stamp;
         found.push_back(entry);
     }
-    std::sort(found.begin(), found.end(),
-              [](const HistoryEntry& a, const HistoryEntry& b) { return a.stamp > b.stamp; });
+    std::sort(found.begin(), found.end(), [](const HistoryEntry& a, const HistoryEntry& b) {
+        return a.sequence != b.sequence ? a.sequence > b.sequence : a.stamp > b.stamp;
+    });
+    // The displayed time of an entry of the earlier form lacks its "-NN".
+    for (HistoryEntry& entry : found)
+        entry.stamp.resize(std::min<size_t>(entry.stamp.size(), 19));
     return found;
 }
 
@@ -193,9 +311,11 @@ void BackupHistory::removeStaleStaging()
     if (!platform::listFolder(folder_.c_str(), names))
         return;
     std::vector<std::string> stale;
-    for (const std::string& name : names)
-        if (endsWith(name, kStagingExtension))
-            stale.push_back(folder_ + name);
+    for (const std::string& item : names) {
+        const std::optional<HistoryName> name = parseHistoryName(item.c_str());
+        if (name && name->staging && regularFileSize(folder_ + item))
+            stale.push_back(folder_ + item);
+    }
     for (const std::string& path : stale)
         platform::removeFile(path.c_str());
 }
@@ -211,7 +331,7 @@ void BackupHistory::trim()
             others.push_back(e);
     }
     // Newest first: drop from the back (the oldest), never the newest one.
-    while (!others.empty() && others.size() > limits_.maxVersions) {
+    while (others.size() > std::max<size_t>(limits_.maxVersions, 1)) {
         total -= others.back().size;
         platform::removeFile(others.back().path.c_str());
         others.pop_back();

@@ -5,9 +5,13 @@
 // It holds the newest versions (20 by default) and the first version ever
 // replaced, within a size cap; the oldest except the first go first.
 // Entries are written under a staging name and renamed when complete, so a
-// killed program never leaves a partial entry.
+// killed program never leaves a partial entry. Their order is a sequence
+// number kept in their names, not the clock: a clock set back cannot make
+// the newest version look old.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct HistoryLimits {
@@ -18,9 +22,25 @@ struct HistoryLimits {
 // The limits, changed by VESK_HISTORY_VERSIONS and VESK_HISTORY_MB when set.
 HistoryLimits historyLimitsFromEnvironment();
 
+// What the name of a file in a history folder says, when it is one of the
+// history's own: "v<12-digit sequence>-<UTC YYYYMMDD-HHMMSS-mmm>[.first].sav",
+// its staging form "v<sequence>-<stamp>.partial", or the earlier clock-ordered
+// "<stamp>-<NN>[.first].sav" (sequence 0, ordered by its stamp below every
+// sequenced entry). Any other name is foreign and left alone.
+struct HistoryName {
+    uint64_t sequence = 0;
+    std::string stamp;  // "YYYYMMDD-HHMMSS-mmm" (earlier form: with "-NN" after it)
+    bool first = false;
+    bool staging = false;
+};
+std::optional<HistoryName> parseHistoryName(std::string_view name);
+// The file name of an entry (or its staging name) with these fields.
+std::string historyFileName(const HistoryName& name);
+
 struct HistoryEntry {
     std::string path;
-    std::string stamp;  // UTC "YYYYMMDD-HHMMSS-mmm-NN": sorts by time
+    std::string stamp;      // UTC "YYYYMMDD-HHMMSS-mmm": when the entry was made
+    uint64_t sequence = 0;  // higher is newer
     uint64_t size = 0;
     bool first = false;  // the first version ever replaced: kept whatever the limits
 };
@@ -39,7 +59,13 @@ public:
     // folder cannot be made or the copy fails; the history is then as it was.
     bool add(const std::string& file);
 
-    // Newest first; the first version where its time puts it.
+    // Makes sure the history holds file's bytes: when no entry (with
+    // newestOnly: the newest entry) has the same contents, adds it as add()
+    // does. Removes what a killed program left under a staging name first.
+    // False (errno set) when it had to be added and could not.
+    bool keep(const std::string& file, bool newestOnly = false);
+
+    // Newest first (by sequence); the first version where its place puts it.
     std::vector<HistoryEntry> entries() const;
 
     // The folder for a save file: <data home>/VeskSaveEditor/backups/<16 hex
@@ -48,6 +74,7 @@ public:
 
 private:
     void removeStaleStaging();
+    uint64_t nextSequence() const;
     void trim();
 
     std::string folder_;

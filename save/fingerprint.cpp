@@ -11,6 +11,8 @@ FileFingerprint fingerprintOf(int fd)
     platform::FileInfo info;
     if (fd < 0 || !platform::fileInfo(fd, info))
         return f;
+    f.device = info.device;
+    f.inode = info.fileId;
     f.size = info.size;
     f.modifiedNs = info.modifiedNs;
     std::vector<unsigned char> block(1 << 16);

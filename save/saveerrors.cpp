@@ -14,7 +14,8 @@ bool errorCarriesSystemCode(uint32_t code)
     case erSaveReplace:
     case erSaveOpenFailed:
     case erSaveLockFailed:
-    case erSaveHistory: return true;
+    case erSaveHistory:
+    case erSaveHistoryBlocked: return true;
     default: return false;
     }
 }

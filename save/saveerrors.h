@@ -43,6 +43,11 @@ constexpr uint32_t erSaveHistory = 0x040A2795;         // 10133 (a warning) the 
 constexpr uint32_t erSaveRestoreDamaged = 0x040A2796;  // 10134 a history entry does not read as a save; detail: path
 constexpr uint32_t erSaveSourceGone = 0x040A2797;  // 10135 overwrite asked, but the loaded file was rewritten in place
 constexpr uint32_t erSaveCancelled = 0x040A2798;   // 10136 the user stopped the open or the save
+constexpr uint32_t erSaveIsBackup = 0x040A2799;    // 10137 a save named "*.bak" would be its own backup; detail: path
+constexpr uint32_t erSaveTargetNotFile = 0x040A279A;  // 10138 the target exists but is not a regular file; detail: path
+constexpr uint32_t erSaveHistoryBlocked =
+    0x040A279B;  // 10139 the backup's version cannot enter the history; detail: the backup, parameter: errno
+constexpr uint32_t erSaveFolderMissing = 0x040A279C;  // 10140 the save's folder does not exist; detail: folder
 
 // True for the codes of openSaveFile: the file itself could not be read as a
 // file (as opposed to a file that is not a save).

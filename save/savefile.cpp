@@ -8,12 +8,14 @@
 #include "saveopen.h"
 #include "rplatform.h"
 
+#include <cstring>
+
 namespace {
 SaveFaultHook faultHook = nullptr;
 
 bool injected(SaveStep step)
 {
-    return faultHook && faultHook(step);
+    return saveStepFails(step);
 }
 
 bool exists(const rString& path)
@@ -112,17 +114,23 @@ private:
     bool begun_ = false;
 };
 
+}  // namespace
+
 // The new file gets the permissions of the one it replaces, or those of a
 // freshly created file; its temporary life was private.
 void copyPermissions(const rString& from, int toFd)
 {
     platform::copyPermissions(from.c_str(), toFd);
 }
-}  // namespace
 
 void setSaveFaultHook(SaveFaultHook hook)
 {
     faultHook = hook;
+}
+
+bool saveStepFails(SaveStep step)
+{
+    return faultHook && faultHook(step);
 }
 
 rString backupPathFor(const rString& path)
@@ -143,9 +151,8 @@ rString resolvedSavePath(const rString& requested)
         return path;
     const std::string real = platform::realPath(path.c_str());
     if (real.empty())
-        return path;  // a dangling link: replaced like a missing file
-    rString target = rPath(real.c_str());
-    return target;
+        return path;  // a dangling link or a loop: refused as a target, never replaced
+    return rPath(real.c_str());
 }
 
 namespace {
@@ -155,6 +162,43 @@ bool backupNameUsable(const rString& backup)
 {
     const platform::FileKind kind = platform::kindOf(backup.c_str(), false);
     return kind == platform::FileKind::missing || kind == platform::FileKind::regular;
+}
+
+// Whether the file a save at path (already followed through links) would
+// replace is a plain file or absent: a FIFO, a device, a folder, or a link
+// that leads nowhere or in a loop is never replaced.
+bool replaceableTarget(const rString& path)
+{
+    platform::FileInfo info;
+    if (!platform::pathInfo(path.c_str(), info, false))
+        return platform::errorKind(platform::lastError()) == platform::ErrorKind::notFound;
+    return info.kind == platform::FileKind::regular;
+}
+}  // namespace
+
+// A save whose own name ends in ".bak" would be its own backup: turning the
+// backup over would throw away the only copy of the version it replaces.
+bool isNamedAsBackup(const rString& path)
+{
+    const char* name = path.c_str();
+    const size_t length = std::strlen(name);
+    if (length < 4)
+        return false;
+    const char* tail = name + length - 4;
+    return tail[0] == '.' && (tail[1] | 0x20) == 'b' && (tail[2] | 0x20) == 'a' && (tail[3] | 0x20) == 'k';
+}
+
+bool isReplaceableSaveTarget(const rString& path)
+{
+    return replaceableTarget(resolvedSavePath(path));
+}
+
+namespace {
+// Whether the save goes back over the file it was loaded from (and not to
+// another file, as a restored version or a copy does).
+bool writesOverItsSource(const dSave& save, const rString& path)
+{
+    return !save.sourcePath.isEmpty() && resolvedSavePath(save.sourcePath).compare(path.c_str()) == 0;
 }
 }  // namespace
 
@@ -185,9 +229,20 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         case SaveFolderLock::Result::locked: break;
         case SaveFolderLock::Result::busy: save.setError(erSaveLockBusy, folder.c_str()); return false;
         case SaveFolderLock::Result::failed:
-            save.setError(erSaveLockFailed, path.c_str(), uint32_t(ownLock.error()));
+            if (ownLock.error() == ENOENT)
+                save.setError(erSaveFolderMissing, folder.c_str());
+            else
+                save.setError(erSaveLockFailed, path.c_str(), uint32_t(ownLock.error()));
             return false;
         }
+    }
+    if (options.makeBackup && isNamedAsBackup(path)) {
+        save.setError(erSaveIsBackup, path.c_str());
+        return false;
+    }
+    if (!replaceableTarget(path)) {
+        save.setError(erSaveTargetNotFile, path.c_str());
+        return false;
     }
     if (options.makeBackup && !backupNameUsable(backup)) {
         save.setError(erSaveBackupNotFile, backup.c_str());
@@ -227,9 +282,20 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     copyPermissions(path, temp.handle());
     if (injected(SaveStep::Flush) || !temp.sync())
         return failWith(erSaveWriteFailed, tempName.c_str());
+    const bool replacing = options.makeBackup && exists(path);
+    // The version in the backup is about to be replaced: it must be in the
+    // history first (a run killed before adding it, or a history that could
+    // not take it then, is made good here), or the save does not happen.
+    BackupHistory history(path.c_str());
+    if (replacing && exists(backup) && !history.keep(backup.c_str()))
+        return failWith(erSaveHistoryBlocked, backup.c_str(), platform::lastError());
     if (options.progress && !options.progress->passPointOfNoReturn())
         return failWith(erSaveCancelled, nullptr);
-    const bool replacing = options.makeBackup && exists(path);
+    // The file at the save's name must still be the one loaded: another
+    // program may have put its own version there by a rename meanwhile.
+    if (!options.overwriteChanged && writesOverItsSource(save, path) && exists(path)
+        && fingerprintOf(path.c_str()) != save.fileLayout().sourceFingerprint)
+        return failWith(erSaveSourceChanged, path.c_str());
     if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
         return failWith(erSaveBackup, backup.c_str(), platform::lastError());
     if (!temp.close())
@@ -253,12 +319,12 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         }
     }
 
-    // The replaced version, now the backup, also goes into the history. The
-    // save has happened either way: a history that cannot take it is only a
-    // warning, with the backup as the safety net.
+    // The replaced version, now the backup, also goes into the history
+    // (unless the newest entry already holds the same bytes). The save has
+    // happened either way: a history that cannot take it is only a warning,
+    // with the backup as the safety net until the next save adds it.
     if (replacing) {
-        BackupHistory history(path.c_str());
-        if (!history.add(backup.c_str()) && outcome) {
+        if (!history.keep(backup.c_str(), true) && outcome) {
             outcome->historyWarning = erSaveHistory;
             outcome->historyError = platform::lastError();
         }

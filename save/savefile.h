@@ -4,8 +4,7 @@
 // file is kept as "<name>.bak" and the new file takes the save's name. At no
 // moment does the save's own name lack a complete save.
 #include "dsave.h"
-
-enum class SaveStep { TempFile, Write, Flush, Backup, Replace };
+#include "savefault.h"
 
 // The file a save at path is written to: path made absolute and, when it is
 // a symbolic link, the link's target.
@@ -13,6 +12,19 @@ rString resolvedSavePath(const rString& path);
 
 // "<path without extension>.bak".
 rString backupPathFor(const rString& path);
+
+// Gives the file open as toFd the permissions of the file at from (the one it
+// is about to replace), or those of a freshly created file when there is none.
+void copyPermissions(const rString& from, int toFd);
+
+// Whether path names a file as a backup is named ("*.bak", any letter case):
+// such a save cannot be saved in place with a backup, which would be itself.
+bool isNamedAsBackup(const rString& path);
+
+// Whether a save may be written to path: nothing is there, or a regular file
+// (also reached through a link). A FIFO, a device, a folder, a dangling link
+// or a link loop is never replaced by a save.
+bool isReplaceableSaveTarget(const rString& path);
 
 // Saves the model to path. With makeBackup the file that was there is kept as
 // its backup, replacing an older one only when the save succeeds. On failure
@@ -50,10 +62,10 @@ struct SaveOutcome {
 };
 
 // The same with options. A path that is a symbolic link is written to the
-// link's target; a "<name>.bak" that is not a plain file refuses the save.
+// link's target; a "<name>.bak" that is not a plain file refuses the save,
+// as does a save itself named "*.bak" when a backup is asked for, and a
+// target that is not a regular file. Before the backup is turned over, the
+// version it holds is put into the backup history (a history that cannot
+// take it refuses the save); just before the replace, a save going back
+// over its own source checks that the file there is still the one loaded.
 bool saveToFile(dSave& save, const rString& path, const SaveOptions& options, SaveOutcome* outcome = nullptr);
-
-// Tests make a step fail on purpose: the hook answers true for the step that
-// should fail. Null removes it.
-using SaveFaultHook = bool (*)(SaveStep step);
-void setSaveFaultHook(SaveFaultHook hook);

@@ -2,6 +2,8 @@
 
 #include "rcodepage.h"
 #include "rdosstrm.h"
+#include "rsystem.h"
+#include "savefile.h"
 #include "saveerrors.h"
 #include "stringtable.h"
 
@@ -224,11 +226,19 @@ void deleteVariable(dVarList& list, dVar* var)
     list.removeAndFree(var);
 }
 
+// The list is written under a temporary name beside the file and moved into
+// place when complete: a failed export leaves no partial file and whatever
+// the name held before. Only a regular file (or nothing) is replaced there.
 VarEditResult exportVariables(const dVarList& list, const char* path)
 {
+    const rString target = resolvedSavePath(path);
+    rString staging(target);
+    staging += ".exporting";
+    removeFile(staging.c_str());  // what a killed export left
     rDosStream file(-1, rDosStream::kBufferSize);
-    if (!file.open(path, omCreateNew))
+    if (!isReplaceableSaveTarget(target) || !file.open(staging, omCreateTemp))
         return refused(VarEditResult::exportFailed, gameText("Не удалось создать файл экспорта."));
+    copyPermissions(target, file.handle());
     rString line;
     bool ok = true;
     for (uint32_t i = 0; ok && i < list.count(); ++i) {
@@ -239,7 +249,10 @@ VarEditResult exportVariables(const dVarList& list, const char* path)
     // Closing alone would drop a failure of the last buffered write.
     ok = ok && file.sync();
     ok = file.close() && ok;
-    if (!ok)
+    ok = ok && moveFile(staging.c_str(), target.c_str());
+    if (!ok) {
+        removeFile(staging.c_str());
         return refused(VarEditResult::exportFailed, gameText("Не удалось записать файл экспорта (диск заполнен?)."));
+    }
     return changed();
 }

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, build-fuzz/) and runs each for a while.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
-#   targets: saveheader saveload savedata inifile varlist character (all by default)
+#   targets: saveheader saveload savedata inifile varlist character catalogue
+#            locatortext historynames compare roundtrip applyedits (all by default)
 # Each target starts from the seeds the sample-save generator writes into
-# build-fuzz/seeds/<target>/ and keeps what it finds new in
+# build-fuzz/seeds/<target>/ and those kept in fuzz/seeds/<target>/ (text
+# inputs written by hand), and keeps what it finds new in
 # build-fuzz/corpus/<target>/. A crash stops the script with a non-zero exit;
 # the input that caused it is left in build-fuzz/findings/<target>/.
 set -euo pipefail
@@ -11,7 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(saveheader saveload savedata inifile varlist character)
+[ ${#targets[@]} -eq 0 ] && targets=(saveheader saveload savedata inifile varlist character catalogue \
+  locatortext historynames compare roundtrip applyedits)
 
 "$root/scripts/ensure-deps.sh" clang-14 libclang-rt-14-dev
 
@@ -32,9 +35,10 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
 for t in "${targets[@]}"; do
   corpus=$build/corpus/$t
   findings=$build/findings/$t
-  mkdir -p "$corpus" "$findings"
+  mkdir -p "$corpus" "$findings" "$build/seeds/$t"
+  kept=(); [ -d "$root/fuzz/seeds/$t" ] && kept=("$root/fuzz/seeds/$t")
   echo "== fuzz_$t for ${seconds}s"
   # One worker at a time; inputs up to 1 MiB (whole saves are tens of KiB).
   (cd "$build" && "$build/bin/fuzz_$t" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 \
-      -timeout=20 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$build/seeds/$t")
+      -timeout=20 -artifact_prefix="$findings/" -print_final_stats=1 "$corpus" "$build/seeds/$t" "${kept[@]}")
 done

@@ -1413,6 +1413,22 @@ About</translation>
         <source>Остановлено по вашей просьбе: ничего не изменилось.</source>
         <translation>Stopped at your request: nothing was changed.</translation>
     </message>
+    <message>
+        <source>%s назван как резервная копия (.bak): его копия .bak была бы им самим, поэтому на месте он не сохраняется. Сохраните его под другим именем.</source>
+        <translation>%s is named like a backup (.bak): its own .bak backup would be itself, so it is not saved in place. Save it under another name.</translation>
+    </message>
+    <message>
+        <source>%s — не обычный файл: сохранение туда не записывается.</source>
+        <translation>%s is not a regular file: no save is written there.</translation>
+    </message>
+    <message>
+        <source>Версию из резервной копии %s не удалось поместить в историю резервных копий: сохранение не выполнено, ничего не изменилось.</source>
+        <translation>The version in the backup %s could not be put into the backup history: nothing was saved, nothing changed.</translation>
+    </message>
+    <message>
+        <source>Папка %s не найдена.</source>
+        <translation>The folder %s does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>VariableEdit</name>
@@ -2040,6 +2056,26 @@ or in the edit file. On an error stdout is empty.
 VeskSaveEditor.ini is looked for beside the program, then in ../share/VeskSaveEditor/ from its folder,
 then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XDG_DATA_DIRS).
 </translation>
+    </message>
+    <message>
+        <source>в поле &quot;%1&quot; строка с \u0000: нулевой символ в тексте игры не сохраняется.</source>
+        <translation>member &quot;%1&quot; holds a string with \u0000: the game's text cannot hold a NUL character.</translation>
+    </message>
+    <message>
+        <source>в поле &quot;%1&quot; одиночный суррогат %2: это не символ (нужна пара).</source>
+        <translation>member &quot;%1&quot; holds a lone surrogate %2: that is no character (it needs its pair).</translation>
+    </message>
+    <message>
+        <source>поле &quot;%1&quot; указано дважды.</source>
+        <translation>member &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>правка %1: %2</source>
+        <translation>edit %1: %2</translation>
+    </message>
+    <message>
+        <source>vesk-save: резервной копии %1 нет.</source>
+        <translation>vesk-save: there is no backup %1.</translation>
     </message>
 </context>
 </TS>

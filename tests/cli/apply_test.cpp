@@ -78,7 +78,9 @@ TEST_F(ApplyEdits, EveryKindOfEditWritesOnceWithOneBackup)
         const RunResult r = runTool({"apply", q(save), q(file)});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.isEmpty());
-        EXPECT_EQ(readBytes(backup), original);
+        // Edits that change nothing write nothing, and so make no backup.
+        const bool changesSomething = c.json != edits("[]");
+        EXPECT_TRUE(readBytes(backup) == (changesSomething ? original : std::string()));
         std::unique_ptr<dSave> m = loadModel(save);
         ASSERT_NE(m, nullptr);
         c.check(*m);

@@ -7,6 +7,7 @@
 #include "saveerrors.h"
 #include "savefile.h"
 #include "savefixture.h"
+#include "variableedit.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,30 @@ TEST_F(FaultInjection, WithoutAUsableTemporaryFolderNothingLandsInTheCurrentFold
     }
     EXPECT_TRUE(fs::is_empty(current.path()));
     EXPECT_EQ(readBytes(path), before);
+}
+
+// An export that runs out of room leaves no partial file, and an earlier
+// export under the same name stays as it was.
+TEST_F(FaultInjection, AnExportOnAFullDiskLeavesNothingBehind)
+{
+    std::unique_ptr<dSave> model = loadSave(path);
+    ASSERT_NE(model, nullptr);
+    const std::string exported = dir.file("vars.txt");
+    for (const bool earlier : {false, true}) {
+        if (earlier)
+            writeBytes(exported, "an earlier export");
+        for (rlim_t room : {rlim_t(0), rlim_t(10)}) {
+            VarEditResult result;
+            {
+                FullDisk full(room);
+                result = exportVariables(model->globalVars, exported.c_str());
+            }
+            EXPECT_TRUE(result.refused()) << room;
+            EXPECT_EQ(readBytes(exported), earlier ? "an earlier export" : "") << room;
+            EXPECT_EQ(fileExists(exported), earlier) << room;
+            EXPECT_EQ(filesIn(dir.path()).size(), earlier ? 2u : 1u) << room;
+        }
+    }
 }
 
 TEST_F(FaultInjection, AFullDiskWhileLoadingLeavesNoScratchFiles)

@@ -259,4 +259,85 @@ TEST_F(SaveHistory, AFileRewrittenInPlaceCannotBeOverwritten)
     EXPECT_EQ(readBytes(path), changed);
 }
 
+// A history folder also holding what is not the history's own: other files,
+// names of other forms, links (under entry and staging names, to files
+// outside) and a folder under an entry's name. Saves with tight limits list,
+// prune and clean up only their own entries; nothing else is touched and no
+// link is followed.
+TEST_F(SaveHistory, ForeignFilesAndLinksInTheHistoryAreLeftAlone)
+{
+    saveWithMoney(1);
+    const std::string folder = BackupHistory(path).folder();
+    ScratchDir outside;
+    const std::string target = outside.file("precious.sav");
+    writeBytes(target, "not ours");
+    const std::vector<std::string> foreign = {
+        "notes.txt", "foreign.sav", "v1-20260101-000000-000.sav", "v000000000005-2026.sav", "x.partial",
+    };
+    for (const std::string& name : foreign)
+        writeBytes(folder + name, "foreign " + name);
+    const std::string linkedEntry = folder + "v000000000900-20260101-000000-000.sav";
+    const std::string linkedStaging = folder + "v000000000901-20260101-000000-000.partial";
+    const std::string folderEntry = folder + "v000000000902-20260101-000000-000.sav";
+    ASSERT_EQ(::symlink(target.c_str(), linkedEntry.c_str()), 0);
+    ASSERT_EQ(::symlink(target.c_str(), linkedStaging.c_str()), 0);
+    ASSERT_EQ(::mkdir(folderEntry.c_str(), 0700), 0);
+
+    ::setenv("VESK_HISTORY_VERSIONS", "1", 1);
+    for (int32_t money = 2; money <= 5; ++money)
+        saveWithMoney(money);
+    ::unsetenv("VESK_HISTORY_VERSIONS");
+
+    for (const std::string& name : foreign)
+        EXPECT_EQ(readBytes(folder + name), "foreign " + name) << name;
+    for (const std::string& link : {linkedEntry, linkedStaging}) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(link.c_str(), &info), 0) << link;
+        EXPECT_TRUE(S_ISLNK(info.st_mode)) << link;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folderEntry));
+    EXPECT_EQ(readBytes(target), "not ours");
+    const std::vector<HistoryEntry> entries = BackupHistory(path).entries();
+    ASSERT_EQ(entries.size(), 2u);  // the newest version and the first
+    EXPECT_EQ(moneyOf(entries[0].path), 4);
+    EXPECT_TRUE(entries[1].first);
+}
+
+// The history's own names, and what is not one of them.
+TEST(HistoryNames, OnlyTheHistorysOwnFormsAreRead)
+{
+    struct Case {
+        const char* name;
+        bool ours;
+        uint64_t sequence;
+        bool first, staging;
+    };
+    const Case cases[] = {
+        {"v000000000042-20261213-023800-123.sav", true, 42, false, false},
+        {"v000000000001-20261213-023800-123.first.sav", true, 1, true, false},
+        {"v000000000007-20261213-023800-123.partial", true, 7, false, true},
+        {"20261213-023800-123-00.sav", true, 0, false, false},       // the earlier, clock-ordered form
+        {"20261213-023800-123-05.first.sav", true, 0, true, false},  // its first version
+        {"v000000000000-20261213-023800-123.sav", false, 0, false, false},
+        {"v00000000042-20261213-023800-123.sav", false, 0, false, false},
+        {"v000000000042-20261213-0238-123.sav", false, 0, false, false},
+        {"v000000000042-20261213-023800-123.SAV", false, 0, false, false},
+        {"v000000000042-20261213-023800-123.first.partial", false, 0, false, false},
+        {"v+00000000042-20261213-023800-123.sav", false, 0, false, false},
+        {"notes.sav", false, 0, false, false},
+        {".sav", false, 0, false, false},
+        {"", false, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<HistoryName> parsed = parseHistoryName(c.name);
+        ASSERT_EQ(parsed.has_value(), c.ours) << c.name;
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->sequence, c.sequence) << c.name;
+        EXPECT_EQ(parsed->first, c.first) << c.name;
+        EXPECT_EQ(parsed->staging, c.staging) << c.name;
+        EXPECT_EQ(historyFileName(*parsed), c.name) << "written back as read";
+    }
+}
+
 }  // namespace

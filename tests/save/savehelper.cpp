@@ -4,12 +4,16 @@
 // run it under other permissions.
 // Usage: vesk_save_helper SAVE COUNT   (COUNT 0: until killed)
 // Writes 'L' to its standard output once loaded and 'S' after each save.
+// With VESK_HELPER_KILL_AT=K in its environment it kills itself with SIGKILL
+// at the K-th step of the save procedure it reaches (counted from 1 over all
+// its saves), before that step runs.
 // Exit status: 0 all saved, 1 a save failed, 2 bad arguments, 3 not loaded.
 #include "dsave.h"
 #include "savefile.h"
 #include "gamecatalogue.h"
 #include "rsystem.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +24,16 @@ void signal(char c)
 {
     (void)::write(STDOUT_FILENO, &c, 1);
 }
+
+unsigned long killAt = 0;
+unsigned long stepsReached = 0;
+
+bool killAtStep(SaveStep)
+{
+    if (++stepsReached == killAt)
+        ::raise(SIGKILL);
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -28,6 +42,10 @@ int main(int argc, char** argv)
         return 2;
     const rString path = rPath(argv[1]);
     const unsigned long count = std::strtoul(argv[2], nullptr, 10);
+    if (const char* at = std::getenv("VESK_HELPER_KILL_AT")) {
+        killAt = std::strtoul(at, nullptr, 10);
+        setSaveFaultHook(killAtStep);
+    }
     auto save = std::make_unique<dSave>(path, 0);
     {
         rDosStream file;
