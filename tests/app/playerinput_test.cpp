@@ -343,6 +343,75 @@ private slots:
         QCOMPARE(characterFieldValue(hero, cfMoney), 50000u);
     }
 
+    // The list's commands from the keyboard: F2 edits the current cell, Ins
+    // adds, Delete deletes, Ctrl+F finds; the Edit menu and the list's
+    // context menu hold the same commands; F1 opens the About box and
+    // Ctrl+Q closes the window.
+    void theCommandsHaveKeysAndMenus()
+    {
+        struct FindingUi : RecordingUi {
+            int finds = 0;
+            bool askFindText(QWidget*, QString& text) override
+            {
+                ++finds;
+                text = QStringLiteral("new_variable");
+                return true;
+            }
+        } ui;
+        globalsPage()->SetUi(&ui);
+        clickTab(frame->outerStrip(), CMainFrame::variablesTab);
+        clickCell(2, CVariableListPage::nameColumn);
+        const QString name = gameToQt(varOfRow(2)->name);
+        press(Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(editor());
+        QVERIFY(line);
+        QCOMPARE(line->text(), name);
+        press(Qt::Key_Escape);
+        QVERIFY(!editor());
+
+        const int rows = globals().model()->rowCount();
+        press(Qt::Key_Insert);
+        QCOMPARE(globals().model()->rowCount(), rows + 1);
+        const std::vector<dVar*> added = globalsPage()->selectedVariables();
+        QCOMPARE(added.size(), size_t(1));
+        QVERIFY(QByteArray(added.front()->name.c_str()).startsWith("new_variable_"));
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_Down);
+        QVERIFY(globalsPage()->selectedVariables() != added);
+        press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(ui.finds, 1);
+        QCOMPARE(globalsPage()->selectedVariables(), added);
+        press(Qt::Key_Delete);
+        QCOMPARE(globals().model()->rowCount(), rows);
+        QCOMPARE(doc->undoStack().count(), 2);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join('\n')));
+
+        // The same four commands in the Edit menu and the list's context menu.
+        const QList<QAction*> commands{
+            frame->action(CMainFrame::idAddVariable), frame->action(CMainFrame::idDeleteVariable),
+            frame->action(CMainFrame::idFindVariable), frame->action(CMainFrame::idExportVariables)};
+        QCOMPARE(globals().contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(globals().actions(), commands);
+        for (QAction* command : commands)
+            QVERIFY(frame->editMenu()->actions().contains(command));
+
+        bool aboutShown = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                aboutShown = true;
+                box->reject();
+            }
+        });
+        answer.start(20);
+        press(Qt::Key_F1);
+        QVERIFY(aboutShown);
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        press(Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!frame->isVisible());
+    }
+
     // Rows hidden by the filter leave the selection and lose their mark;
     // clicking another row leaves one mark. Ctrl+click selects more, and
     // Delete takes them all as one step, which one Ctrl+Z brings back in
