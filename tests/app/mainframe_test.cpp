@@ -189,8 +189,14 @@ private slots:
         for (QAction* a : frame->menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus, (QStringList{"&Файл", "&Правка", "&Вид", "П&араметры", "&Справка"}));
-        QCOMPARE(frame->editMenu()->actions(),
-                 (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo)}));
+        QList<QAction*> edit = frame->editMenu()->actions();
+        QVERIFY(edit.size() == 7 && edit[2]->isSeparator());
+        edit.removeAt(2);
+        QCOMPARE(
+            edit,
+            (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo),
+                             frame->action(CMainFrame::idAddVariable), frame->action(CMainFrame::idDeleteVariable),
+                             frame->action(CMainFrame::idFindVariable), frame->action(CMainFrame::idExportVariables)}));
 
         QCOMPARE(tabLabels(frame->outerStrip()), (QStringList{"Партия", "Локации", "Переменные"}));
         for (int i = 0; i < 3; ++i)
