@@ -12,6 +12,7 @@
 #include "variablestable.h"
 #include "variablesui.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,9 @@ CVariableListPage::CVariableListPage(dVarList& variables, CEditingDocument& docu
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->setFocusColumn(valueColumn);
     m_view->setAccessibleName(tr("Переменные"));
+    // The button in the table's corner selects every row.
+    if (auto* corner = m_view->findChild<QAbstractButton*>())
+        corner->setAccessibleName(tr("Выделить все переменные"));
     QHeaderView* header = m_view->horizontalHeader();
     header->setHighlightSections(false);
     header->setSectionsMovable(true);
