@@ -144,9 +144,9 @@ void CMainFrame::createActions()
     addCommand(idCompareWith, QString());
     addCommand(idCompareWithBackup, QString());
     addCommand(idSingleThreadedCompression, QString())->setCheckable(true);
-    addCommand(idAppExit, QString());
-    addCommand(idAppAbout, QString(), QStringLiteral("about"));
-    addCommand(idAddVariable, QString(), QStringLiteral("add"));
+    addCommand(idAppExit, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    addCommand(idAppAbout, QString(), QStringLiteral("about"))->setShortcut(QKeySequence(Qt::Key_F1));
+    addCommand(idAddVariable, QString(), QStringLiteral("add"))->setShortcut(QKeySequence(Qt::Key_Insert));
     addCommand(idDeleteVariable, QString(), QStringLiteral("delete"))->setShortcut(QKeySequence::Delete);
     addCommand(idExportVariables, QString(), QStringLiteral("export"));
     addCommand(idFindVariable, QString(), QStringLiteral("find"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -215,6 +215,9 @@ void CMainFrame::createMenus()
     editMenu_ = menuBar()->addMenu(QString());
     editMenu_->addAction(action(idEditUndo));
     editMenu_->addAction(action(idEditRedo));
+    editMenu_->addSeparator();
+    for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
+        editMenu_->addAction(action(id));
     viewMenu_ = menuBar()->addMenu(QString());
     viewMenu_->addAction(action(idViewToolbar));
     viewMenu_->addAction(action(idViewStatusBar));
@@ -391,6 +394,10 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
             variablesPages_.push_back(page);
             addPage(variables_, page, idLocalsPage, tr("Локальные"));
         }
+        // A right click on a list offers the commands of its page.
+        for (CVariablesPage* page : variablesPages_)
+            page->setContextActions(
+                {action(idAddVariable), action(idDeleteVariable), action(idFindVariable), action(idExportVariables)});
     }
 
     removePages(locationPages_, locations_);

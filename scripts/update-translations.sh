@@ -7,4 +7,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 lupdate=$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)
 cd "$root"
 "$lupdate" -no-obsolete -locations none -source-language ru -target-language en \
-    appcore app views report cli resources -ts translations/vesksaveeditor_en.ts
+    appcore app views cli resources -ts translations/vesksaveeditor_en.ts

@@ -97,6 +97,10 @@
         <source>Очки умений</source>
         <translation>Ability points</translation>
     </message>
+    <message>
+        <source>%1: действующее значение</source>
+        <translation>%1: effective value</translation>
+    </message>
 </context>
 <context>
     <name>CCityPage</name>
@@ -533,6 +537,10 @@
         <source>Показать только переменные, изменённые после загрузки или сохранения (они выделены жирным)</source>
         <translation>Show only the variables changed since the save was loaded or saved (they are shown in bold)</translation>
     </message>
+    <message>
+        <source>Очистить фильтр</source>
+        <translation>Clear the filter</translation>
+    </message>
 </context>
 <context>
     <name>CVariableListPage</name>
@@ -583,6 +591,14 @@
     <message>
         <source>Ни одна переменная не подходит под фильтр.</source>
         <translation>No variable matches the filter.</translation>
+    </message>
+    <message>
+        <source>Переменные</source>
+        <translation>Variables</translation>
+    </message>
+    <message>
+        <source>Выделить все переменные</source>
+        <translation>Select all variables</translation>
     </message>
 </context>
 <context>
@@ -1454,7 +1470,7 @@ About</translation>
     </message>
     <message>
         <source>Имя переменной не может быть пустым.</source>
-        <translation>A variable's name cannot be empty.</translation>
+        <translation>A variable&apos;s name cannot be empty.</translation>
     </message>
 </context>
 <context>

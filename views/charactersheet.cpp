@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -112,12 +113,15 @@ QCheckBox* CCharacterSheet::bindFlag(const QString& label, int field)
     return box;
 }
 
-QLineEdit* CCharacterSheet::addEffectiveField()
+QLineEdit* CCharacterSheet::addEffectiveField(const QString& of)
 {
     auto* edit = new QLineEdit;
     edit->setReadOnly(true);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    edit->setFocusPolicy(Qt::ClickFocus);
+    // Reached with Tab too, so that the keyboard and a screen reader get to
+    // the value.
+    edit->setFocusPolicy(Qt::StrongFocus);
+    edit->setAccessibleName(tr("%1: действующее значение").arg(of));
     // Computed values are not typed into; they look like it.
     QPalette palette = edit->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
@@ -131,6 +135,8 @@ QLabel* addLabel(QGridLayout* body, const QString& text, int row, QWidget* buddy
 {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
+    // A screen reader names the field by its label.
+    buddy->setAccessibleName(QString(text).remove(QRegularExpression(QStringLiteral("&(?!&)"))));
     body->addWidget(label, row, 0);
     return label;
 }
@@ -155,7 +161,7 @@ void CCharacterSheet::buildAttributes(QGridLayout* body)
         body->addWidget(edit, i, 1);
         if (!row.showsEffective)
             continue;
-        QLineEdit* effective = addEffectiveField();
+        QLineEdit* effective = addEffectiveField(gameTerm(row.label));
         body->addWidget(effective, i, 2);
         if (row.attribute == dPers::strength)
             effectiveStrength_ = effective;
@@ -173,7 +179,7 @@ void CCharacterSheet::buildSkills(QGridLayout* body)
         skillLabels_[k] = addLabel(body, gameTerm(kPersSkills[k]), k, skills_[k]);
         skillLabels_[k]->setToolTip(gameTermTooltip(kPersSkills[k]));
         body->addWidget(skills_[k], k, 1);
-        skillEffects_[k] = addEffectiveField();
+        skillEffects_[k] = addEffectiveField(gameTerm(kPersSkills[k]));
         body->addWidget(skillEffects_[k], k, 2);
     }
 }

@@ -72,7 +72,7 @@ private:
     void buildAbilities(QGridLayout* body);
     CNumberField* bindNumber(bool steppable, int field);
     QCheckBox* bindFlag(const QString& label, int field);
-    QLineEdit* addEffectiveField();
+    QLineEdit* addEffectiveField(const QString& of);
 
     void fill();
     void showEffective();

@@ -35,4 +35,7 @@ public:
     // Selects var's row and brings it into view; false when var is not on
     // the page (or null).
     virtual bool showVariable(const class dVar* /*var*/) { return false; }
+    // The commands the page's context menu offers (the main window's Add,
+    // Delete, Find and Export).
+    virtual void setContextActions(const QList<class QAction*>& /*actions*/) {}
 };

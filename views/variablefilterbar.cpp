@@ -1,5 +1,6 @@
 #include "variablefilterbar.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -18,6 +19,12 @@ CVariableFilterBar::CVariableFilterBar(QWidget* parent)
     m_edit->setPlaceholderText(tr("Фильтр: часть имени или значения (* и ? — шаблоны)"));
     m_edit->setClearButtonEnabled(true);
     m_edit->setAccessibleName(tr("Фильтр переменных"));
+    // The clear button is named by its action, for a screen reader too.
+    for (QAction* action : m_edit->actions())
+        if (action->objectName() == QLatin1String("_q_qlineeditclearaction")) {
+            action->setText(tr("Очистить фильтр"));
+            action->setToolTip(tr("Очистить фильтр"));
+        }
     m_edit->installEventFilter(this);
     m_changedOnly->setText(tr("Только &изменённые"));
     m_changedOnly->setToolTip(tr("Показать только переменные, изменённые после загрузки или сохранения "

@@ -1,43 +1,52 @@
 #pragma once
-// CVariableListPage: one script-variable list of the loaded save as a
-// three-column report ("Имя", "Тип", "Значение") whose cells are edited in
-// place, with Add, Delete, Find and Export. Every accepted change is a
-// command of the document; the rows follow the document's announcements, so
-// that an edit made elsewhere (a city page, an undo) shows at once.
+// CVariableListPage: one script-variable list of the loaded save as a table
+// of three columns ("Имя", "Тип", "Значение") whose cells are edited in
+// place, with Add, Delete, Find and Export, a filter box and "changed only".
+// Qt's model/view does the work: CVariablesModel reads the list,
+// CVariablesProxy sorts and filters, CVariablesDelegate edits, the table
+// view draws, navigates and is what a screen reader reads. Every accepted
+// change is a command of the document; the rows follow the document's
+// announcements, so that an edit made elsewhere (a city page, an undo) shows
+// at once.
 #include "editorpage.h"
-#include "reportview.h"
 #include "rstring.h"
-#include "variablefilter.h"
+#include "variablesmodel.h"
 
-#include <QHash>
-#include <QSet>
-
-#include <vector>
+#include <QWidget>
 
 class CEditingDocument;
+class CVariableFilterBar;
+class CVariablesDelegate;
+class CVariablesProxy;
+class CVariablesTable;
+class CVariablesUi;
+class QAction;
 class dVar;
 class dVarList;
-class CVariablesUi;
-class CVariableFilterBar;
 
-class CVariableListPage : public CReportView, public CVariablesPage {
+class CVariableListPage : public QWidget, public CVariablesPage {
     Q_OBJECT
 public:
-    static constexpr uint32_t kStyle = RVS_SHOWSELALWAYS | RVS_SHOWHGRID | RVS_SHOWVGRID | RVS_FOCUSSUBITEMS;
-    enum Column { nameColumn = 0, typeColumn = 1, valueColumn = 2 };
+    enum Column {
+        nameColumn = CVariablesModel::nameColumn,
+        typeColumn = CVariablesModel::typeColumn,
+        valueColumn = CVariablesModel::valueColumn
+    };
 
     CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent = nullptr);
+    ~CVariableListPage() override;
 
     // CEditorPage / CVariablesPage.
     QWidget* widget() override { return this; }
-    void initialUpdate() override { InitialUpdate(); }
+    void initialUpdate() override;
     bool isCommandEnabled(Command command) const override;
     void runCommand(Command command) override;
     void commitEdit() override;
-    bool hasPendingEdit() const override { return m_editing; }
+    bool hasPendingEdit() const override { return IsEditing(); }
     bool showVariable(const dVar* var) override { return ShowVariable(var); }
+    void setContextActions(const QList<QAction*>& actions) override;
 
-    // Rebuilds the rows from the list: the variables the filter lets pass.
+    // Reads the rows from the list again; the filter stays.
     void Fill();
     // The filter box above the rows; its text survives a refill.
     CVariableFilterBar& FilterBar() const { return *m_filterBar; }
@@ -49,89 +58,61 @@ public:
     // hides the row; false when var is not in this page's list.
     bool ShowVariable(const dVar* var);
     // Whether var's row is marked as changed since the last load or save.
-    bool IsMarkedChanged(const dVar* var) const { return m_marked.contains(var); }
+    bool IsMarkedChanged(const dVar* var) const;
     void Add();
     void Delete();
     void Find();
     void Export();
 
     bool IsInitialised() const { return m_initialised; }
-    bool IsEditing() const { return m_editing; }
+    bool IsEditing() const;
     const rString& LastSearchText() const { return m_lastSearch; }
     // Tests answer in place of the user.
     void SetUi(CVariablesUi* ui);
 
+    CVariablesTable* view() const { return m_view; }
+    CVariablesModel& model() const { return *m_model; }
+    CVariablesProxy& rows() const { return *m_proxy; }
+    // The open in-place editor, or null.
+    QWidget* editor() const;
+    // The variables of the selected rows, top to bottom.
+    std::vector<dVar*> selectedVariables() const;
+    // The variable of a row as shown, or null.
+    dVar* variableOfRow(int row) const;
+
 protected:
-    void OnInitialUpdate() override;
-    int OnNotify(ReportNotify& record) override;
-    void focusInEvent(QFocusEvent* e) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void resizeEvent(QResizeEvent* e) override;
 
 private:
-    static int CompareCells(int itemA, int columnA, int itemB, int columnB, quintptr ctrl);
-    int beginEdit(ReportNotify& record);
-    void endEdit(const ReportNotify& record);
-    int insertRow(int index, dVar* var);
-    // Widens the last column shown to the right edge of the list.
-    void stretchLastColumn();
-    // The item that shows var, or -1.
-    int itemOf(const dVar* var) const;
-    int rowOfAnnounced(const dVarList* list, const dVar* var) const;
-    void variableChanged(dVarList* list, dVar* var);
+    void entered(const QPersistentModelIndex& index, const QString& text);
     void variableInserted(dVarList* list, dVar* var);
-    void variableRemoved(dVarList* list, dVar* var);
-    void stateChanged();
-    void filterChanged(const QString& text);
-    void changedOnlyChanged(bool on);
-    // Applies the filter again, keeping the selected variable selected when
-    // it still passes.
-    void refilter();
-    // Marks item (showing var) bold when var changed since the last load or
-    // save, and unmarks it otherwise.
-    void markRow(int item, const dVar* var);
-    void savedStateChanged();
-    // Gives item a row while the rows shown keep theirs.
-    void showItemToo(int item);
-    void applyFilter();
-    bool passesFilter(int item, const dVar* var);
+    void variableAboutToGo(const dVar* var);
+    void rowsGone();
     void showCount();
-    void layoutFilterBar();
+    // Selects index's row and makes index the current cell, in view.
+    void selectRow(const QModelIndex& index);
+    // Widens the last column to the right edge of the list.
+    void stretchLastColumn();
     // Converts typed text for the model; false (after telling the user) when
     // Windows-1251 cannot hold it.
     bool toGame(const QString& text, rString& out);
-    void tooLong(const rString& text);
     // Opens an editor on var's cell in column again, holding text.
     void reopenEditor(dVar* var, int column, const QString& text);
+    void stateChanged();
 
     dVarList& m_list;
     CEditingDocument& m_document;
     CVariablesUi* m_ui;
+    CVariablesModel* m_model;
+    CVariablesProxy* m_proxy;
+    CVariablesDelegate* m_delegate;
+    CVariableFilterBar* m_filterBar;
+    CVariablesTable* m_view;
     bool m_initialised = false;
-    bool m_editing = false;
     bool m_stretching = false;
     rString m_lastSearch;
-    // Where the rows of removed variables stood, so that an undo puts them
-    // back in their place.
-    QHash<const dVar*, int> m_removedAt;
-    CVariableFilterBar* m_filterBar;
-    VariableFilter m_filter;
-    bool m_changedOnly = false;
-    // The variables whose rows are bold now.
-    QSet<const dVar*> m_marked;
-    // Each item's name and value text in the form the filter compares, by
-    // item index: made when the filter first needs them and again after the
-    // variable changed. Kept in step with the control's items.
-    struct FoldedTexts {
-        QString name;
-        QString value;
-        bool ready = false;
-    };
-    std::vector<FoldedTexts> m_folded;
-    // The filter as last applied: a text that only grows from it can only
-    // hide rows, so that the next keystroke looks at the rows shown alone.
-    QString m_appliedText;
-    bool m_appliedChangedOnly = false;
-    // False after a change that may let a hidden row pass.
-    bool m_canNarrow = false;
+    // The first row of selected rows about to go: the row after them is
+    // selected once they have gone.
+    int m_reselectRow = -1;
 };

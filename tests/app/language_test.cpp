@@ -12,12 +12,11 @@
 #include "dvar.h"
 #include "errorbox.h"
 #include "finddlg.h"
-#include "flatheaderctrl.h"
 #include "gametext.h"
 #include "language.h"
 #include "mainframe.h"
 #include "previousversionsdlg.h"
-#include "reportctrl.h"
+#include "variablestable.h"
 #include "rinifile.h"
 #include "saveerrors.h"
 #include "veskloaddlg.h"
@@ -27,6 +26,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -105,9 +105,12 @@ QList<ShownText> shownTexts(QWidget* window)
                 for (int c = 0; c < tree->columnCount(); ++c)
                     addText(texts, "tree item", tree->topLevelItem(i)->text(c));
         }
-        if (auto* header = qobject_cast<CFlatHeaderCtrl*>(w))
-            for (int i = 0; i < header->GetItemCount(); ++i)
-                addText(texts, "header", header->GetItem(i).title);
+        if (auto* header = qobject_cast<QHeaderView*>(w);
+            header && header->model() && header->orientation() == Qt::Horizontal)
+            for (int i = 0; i < header->count(); ++i)
+                addText(texts, "header", header->model()->headerData(i, header->orientation()).toString());
+        if (auto* view = qobject_cast<CVariablesTable*>(w))
+            addText(texts, "empty list", view->emptyText());
         if (auto* bar = qobject_cast<QStatusBar*>(w))
             addText(texts, "status bar", bar->currentMessage());
         if (auto* menuBar = qobject_cast<QMenuBar*>(w))

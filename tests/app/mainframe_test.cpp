@@ -8,7 +8,8 @@
 #include "locationbutton.h"
 #include "editorsuite.h"
 #include "modeltext.h"
-#include "reportctrl.h"
+#include "variablesproxy.h"
+#include "variablestable.h"
 #include "variablelistpage.h"
 
 #include <QAction>
@@ -188,8 +189,14 @@ private slots:
         for (QAction* a : frame->menuBar()->actions())
             menus << a->text();
         QCOMPARE(menus, (QStringList{"&Файл", "&Правка", "&Вид", "П&араметры", "&Справка"}));
-        QCOMPARE(frame->editMenu()->actions(),
-                 (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo)}));
+        QList<QAction*> edit = frame->editMenu()->actions();
+        QVERIFY(edit.size() == 7 && edit[2]->isSeparator());
+        edit.removeAt(2);
+        QCOMPARE(
+            edit,
+            (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo),
+                             frame->action(CMainFrame::idAddVariable), frame->action(CMainFrame::idDeleteVariable),
+                             frame->action(CMainFrame::idFindVariable), frame->action(CMainFrame::idExportVariables)}));
 
         QCOMPARE(tabLabels(frame->outerStrip()), (QStringList{"Партия", "Локации", "Переменные"}));
         for (int i = 0; i < 3; ++i)
@@ -287,28 +294,24 @@ private slots:
         district.button->click();
         dVar* var = list.find(district.variableName.c_str());
         QVERIFY(var);
-        CReportCtrl& ctrl = globals->GetReportCtrl();
+        CVariablesTable* view = globals->view();
         auto valueShown = [&] {
-            for (int item = 0; item < ctrl.GetItemCount(); ++item)
-                if (ctrl.GetItemData(item) == quintptr(var))
-                    return ctrl.GetItemText(item, 2);
-            return QStringLiteral("<no row>");
+            const QModelIndex cell = globals->rows().indexOf(var, 2);
+            return cell.isValid() ? cell.data().toString() : QStringLiteral("<no row>");
         };
         QCOMPARE(valueShown(), wasOpen ? QStringLiteral("1") : QStringLiteral("0"));
 
         // Then the variables page: the city button follows at once.
         plain.outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
-        int row = -1;
-        for (int r = 0; r < ctrl.GetRowCount(); ++r)
-            if (ctrl.GetItemData(ctrl.GetItemFromRow(r)) == quintptr(var))
-                row = r;
-        QVERIFY(row >= 0);
-        QVERIFY(ctrl.EditCell(row, ctrl.ColumnToPosition(2), RVK_MOUSE));
-        auto* editor = qobject_cast<QLineEdit*>(ctrl.GetEditor());
+        const QModelIndex cell = globals->rows().indexOf(var, 2);
+        QVERIFY(cell.isValid());
+        view->setCurrentIndex(cell);
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(globals->editor());
         QVERIFY(editor);
         editor->setText(wasOpen ? QStringLiteral("0") : QStringLiteral("1"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QCOMPARE(district.button->isChecked(), wasOpen);
+        QTRY_COMPARE(district.button->isChecked(), wasOpen);
         QCOMPARE(var->value, wasOpen ? 0 : 1);
 
         // Tab changes and the save keep that value.

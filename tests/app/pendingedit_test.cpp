@@ -6,7 +6,8 @@
 #include "dsave.h"
 #include "dvar.h"
 #include "mainframe.h"
-#include "reportctrl.h"
+#include "variablesproxy.h"
+#include "variablestable.h"
 #include "variablelistpage.h"
 #include "veskdocmanager.h"
 #include "vesksaveeditordoc.h"
@@ -47,10 +48,11 @@ class PendingEditTest : public QObject {
         auto* page = dynamic_cast<CVariableListPage*>(frame->activeVariablesPage());
         if (!page)
             return nullptr;
-        CReportCtrl& ctrl = page->GetReportCtrl();
-        if (!ctrl.EditCell(0, ctrl.ColumnToPosition(CVariableListPage::nameColumn), RVK_MOUSE))
-            return nullptr;
-        auto* edit = qobject_cast<QLineEdit*>(ctrl.GetEditor());
+        CVariablesTable* view = page->view();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(0, CVariableListPage::nameColumn));
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* edit = qobject_cast<QLineEdit*>(page->editor());
         if (!edit)
             return nullptr;
         edit->selectAll();

@@ -13,7 +13,8 @@
 #include "locationbutton.h"
 #include "modeltext.h"
 #include "numberfield.h"
-#include "reportctrl.h"
+#include "variablesproxy.h"
+#include "variablestable.h"
 #include "shippedcatalogue.h"
 #include "variablefilterbar.h"
 #include "variablelistpage.h"
@@ -58,7 +59,7 @@ class PlayerInputTest : public QObject {
     {
         return qobject_cast<CVariableListPage*>(frame->variablesStrip()->widget(0));
     }
-    CReportCtrl& globals() const { return globalsPage()->GetReportCtrl(); }
+    CVariablesTable& globals() const { return *globalsPage()->view(); }
     dVarList& globalVars() const { return doc->save()->globalVars; }
 
     // Keys and clicks go where the platform sends them: to the window, which
@@ -84,15 +85,13 @@ class PlayerInputTest : public QObject {
     // A click on a cell of a row of the globals page.
     void clickCell(int row, int column, Qt::KeyboardModifiers modifiers = {}, int delay = -1)
     {
-        CReportCtrl& ctrl = globals();
-        QRect cell;
-        QVERIFY(ctrl.GetCellRect(ctrl.GetItemFromRow(row), column, cell, 0));
-        clickAt(ctrl.viewport(), cell.center(), modifiers, delay);
+        CVariablesTable& view = globals();
+        const QRect cell = view.visualRect(view.model()->index(row, column));
+        QVERIFY(cell.isValid());
+        clickAt(view.viewport(), cell.center(), modifiers, delay);
     }
-    dVar* varOfRow(int row) const
-    {
-        return reinterpret_cast<dVar*>(globals().GetItemData(globals().GetItemFromRow(row)));
-    }
+    dVar* varOfRow(int row) const { return globalsPage()->variableOfRow(row); }
+    QWidget* editor() const { return globalsPage()->editor(); }
     std::set<std::string> globalNames() const
     {
         std::set<std::string> names;
@@ -108,20 +107,8 @@ class PlayerInputTest : public QObject {
             texts << doc->undoStack().text(i);
         return texts;
     }
-    // The rows that look selected, by the mark the control paints them with.
-    int rowsMarkedSelected() const
-    {
-        int marked = 0;
-        CReportCtrl& ctrl = globals();
-        for (int row = 0; row < ctrl.GetRowCount(); ++row) {
-            ReportItemInfo info;
-            info.mask = RVIM_STATE;
-            info.item = ctrl.GetItemFromRow(row);
-            if (ctrl.GetItem(info) && (info.state & RVIS_SELECTED))
-                ++marked;
-        }
-        return marked;
-    }
+    // The rows that look selected: the view paints its selection.
+    int rowsMarkedSelected() const { return int(globals().selectionModel()->selectedRows().size()); }
 
 private slots:
     void init()
@@ -169,7 +156,7 @@ private slots:
         type(QStringLiteral("zzz"));
         press(Qt::Key_Escape);
         QCOMPARE(filterBox->text(), QString());
-        QVERIFY(globals().GetRowCount() > 8);
+        QVERIFY(globals().model()->rowCount() > 8);
         clickCell(2, CVariableListPage::nameColumn);
         type(QStringLiteral("timer"));
         clickCell(5, CVariableListPage::nameColumn);
@@ -215,7 +202,7 @@ private slots:
         pressAll({Qt::Key_Tab, Qt::Key_Space, Qt::Key_Tab, Qt::Key_Space});
         QVERIFY(districtPresses > 0);
 
-        QVERIFY(!globals().GetEditor());
+        QVERIFY(!editor());
         QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join('\n')));
         // Nothing renamed or deleted: the names are those before, plus any
         // district variable a Space created.
@@ -249,9 +236,9 @@ private slots:
         dVar* var = varOfRow(1);
         const std::string name = var->name.c_str();
         type(QStringLiteral("7"));
-        QVERIFY(globals().GetEditor());
+        QVERIFY(editor());
         clickTab(frame->outerStrip(), CMainFrame::partyTab);
-        QVERIFY(!globals().GetEditor());
+        QVERIFY(!editor());
         QVERIFY(globalVars().find(name.c_str()));
         const int steps = doc->undoStack().count();
         // Keys on the sheet stay on the sheet.
@@ -269,9 +256,11 @@ private slots:
         clickTab(frame->outerStrip(), CMainFrame::variablesTab);
         clickCell(1, CVariableListPage::nameColumn);
         type(QStringLiteral("typed_into_the_old_model"));
-        QVERIFY(globals().GetEditor());
+        QVERIFY(editor());
+        QPointer<CVariableListPage> oldPage = globalsPage();
         QVERIFY(doc->OnOpenDocument(qs(path)));
-        QVERIFY(!globals().GetEditor());
+        QVERIFY(oldPage.isNull() || !oldPage->editor());
+        QVERIFY(!editor());
         QVERIFY(!globalVars().find("typed_into_the_old_model"));
         QVERIFY(!doc->IsModified());
         QCOMPARE(doc->undoStack().count(), 0);
@@ -297,8 +286,8 @@ private slots:
         // A slow double click opens the name's editor.
         clickCell(3, CVariableListPage::nameColumn);
         clickCell(3, CVariableListPage::nameColumn, {}, QApplication::doubleClickInterval() + 50);
-        auto* editor = qobject_cast<QLineEdit*>(globals().GetEditor());
-        QVERIFY(editor);
+        // The second click edits once no double click can follow it.
+        QTRY_VERIFY(qobject_cast<QLineEdit*>(editor()));
         // The refusal comes as a message box: answered as the player would.
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [&] {
@@ -354,6 +343,75 @@ private slots:
         QCOMPARE(characterFieldValue(hero, cfMoney), 50000u);
     }
 
+    // The list's commands from the keyboard: F2 edits the current cell, Ins
+    // adds, Delete deletes, Ctrl+F finds; the Edit menu and the list's
+    // context menu hold the same commands; F1 opens the About box and
+    // Ctrl+Q closes the window.
+    void theCommandsHaveKeysAndMenus()
+    {
+        struct FindingUi : RecordingUi {
+            int finds = 0;
+            bool askFindText(QWidget*, QString& text) override
+            {
+                ++finds;
+                text = QStringLiteral("new_variable");
+                return true;
+            }
+        } ui;
+        globalsPage()->SetUi(&ui);
+        clickTab(frame->outerStrip(), CMainFrame::variablesTab);
+        clickCell(2, CVariableListPage::nameColumn);
+        const QString name = gameToQt(varOfRow(2)->name);
+        press(Qt::Key_F2);
+        auto* line = qobject_cast<QLineEdit*>(editor());
+        QVERIFY(line);
+        QCOMPARE(line->text(), name);
+        press(Qt::Key_Escape);
+        QVERIFY(!editor());
+
+        const int rows = globals().model()->rowCount();
+        press(Qt::Key_Insert);
+        QCOMPARE(globals().model()->rowCount(), rows + 1);
+        const std::vector<dVar*> added = globalsPage()->selectedVariables();
+        QCOMPARE(added.size(), size_t(1));
+        QVERIFY(QByteArray(added.front()->name.c_str()).startsWith("new_variable_"));
+        press(Qt::Key_Home, Qt::ControlModifier);
+        press(Qt::Key_Down);
+        QVERIFY(globalsPage()->selectedVariables() != added);
+        press(Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(ui.finds, 1);
+        QCOMPARE(globalsPage()->selectedVariables(), added);
+        press(Qt::Key_Delete);
+        QCOMPARE(globals().model()->rowCount(), rows);
+        QCOMPARE(doc->undoStack().count(), 2);
+        QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join('\n')));
+
+        // The same four commands in the Edit menu and the list's context menu.
+        const QList<QAction*> commands{
+            frame->action(CMainFrame::idAddVariable), frame->action(CMainFrame::idDeleteVariable),
+            frame->action(CMainFrame::idFindVariable), frame->action(CMainFrame::idExportVariables)};
+        QCOMPARE(globals().contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(globals().actions(), commands);
+        for (QAction* command : commands)
+            QVERIFY(frame->editMenu()->actions().contains(command));
+
+        bool aboutShown = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                aboutShown = true;
+                box->reject();
+            }
+        });
+        answer.start(20);
+        press(Qt::Key_F1);
+        QVERIFY(aboutShown);
+        frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        press(Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!frame->isVisible());
+    }
+
     // Rows hidden by the filter leave the selection and lose their mark;
     // clicking another row leaves one mark. Ctrl+click selects more, and
     // Delete takes them all as one step, which one Ctrl+Z brings back in
@@ -361,11 +419,11 @@ private slots:
     void deleteTakesEverySelectedRowAsOneStep()
     {
         clickTab(frame->outerStrip(), CMainFrame::variablesTab);
-        CReportCtrl& ctrl = globals();
+        CVariablesTable& view = globals();
         clickCell(2, CVariableListPage::nameColumn);
         const QString name2 = gameToQt(varOfRow(2)->name);
         globalsPage()->SetFilterText(name2 + QStringLiteral("#none#"));
-        QCOMPARE(ctrl.GetRowCount(), 0);
+        QCOMPARE(view.model()->rowCount(), 0);
         globalsPage()->SetFilterText(QString());
         QCOMPARE(rowsMarkedSelected(), 0);
         clickCell(4, CVariableListPage::nameColumn);
@@ -376,20 +434,20 @@ private slots:
         QCOMPARE(rowsMarkedSelected(), 3);
         const std::string before = modelText(*doc->save());
         std::vector<std::string> chosen;
-        std::vector<quintptr> order;
+        std::vector<dVar*> order;
         for (int row : {4, 6, 9})
             chosen.push_back(varOfRow(row)->name.c_str());
-        for (int row = 0; row < ctrl.GetRowCount(); ++row)
-            order.push_back(ctrl.GetItemData(ctrl.GetItemFromRow(row)));
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            order.push_back(varOfRow(row));
         press(Qt::Key_Delete);
         for (const std::string& name : chosen)
             QVERIFY2(!globalVars().find(name.c_str()), name.c_str());
         QCOMPARE(doc->undoStack().count(), 1);
         press(Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(modelText(*doc->save()), before);
-        QCOMPARE(ctrl.GetRowCount(), int(order.size()));
-        for (int row = 0; row < ctrl.GetRowCount(); ++row)
-            QCOMPARE(ctrl.GetItemData(ctrl.GetItemFromRow(row)), order[size_t(row)]);
+        QCOMPARE(view.model()->rowCount(), int(order.size()));
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            QCOMPARE(varOfRow(row), order[size_t(row)]);
     }
 };
 

@@ -12,7 +12,8 @@
 #include "gametext.h"
 #include "modeltext.h"
 #include "numberfield.h"
-#include "reportctrl.h"
+#include "variablesproxy.h"
+#include "variablestable.h"
 #include "variablelistpage.h"
 
 #include <QAction>
@@ -63,12 +64,14 @@ class UndoTest : public QObject {
     // Opens the editor on the value cell of a variable of the globals page.
     QLineEdit* editValue(const dVar* var)
     {
-        CReportCtrl& ctrl = globalsPage()->GetReportCtrl();
-        for (int row = 0; row < ctrl.GetRowCount(); ++row)
-            if (ctrl.GetItemData(ctrl.GetItemFromRow(row)) == quintptr(var)
-                && ctrl.EditCell(row, ctrl.ColumnToPosition(CVariableListPage::valueColumn), RVK_MOUSE))
-                return qobject_cast<QLineEdit*>(ctrl.GetEditor());
-        return nullptr;
+        CVariableListPage* page = globalsPage();
+        const QModelIndex cell = page->rows().indexOf(var, CVariableListPage::valueColumn);
+        if (!cell.isValid())
+            return nullptr;
+        page->view()->setFocus();
+        page->view()->setCurrentIndex(cell);
+        QTest::keyClick(page->view(), Qt::Key_F2);
+        return qobject_cast<QLineEdit*>(page->editor());
     }
     // The first global variable that is a string.
     dVar* stringVariable() const
@@ -218,7 +221,7 @@ private slots:
         QVERIFY(!doc->undoStack().canUndo());
         QVERIFY(undoAction()->isEnabled());
         undoAction()->trigger();
-        QVERIFY(!globalsPage()->GetReportCtrl().GetEditor());
+        QVERIFY(!globalsPage()->editor());
         QVERIFY(var->valueText == original);
         QVERIFY(!doc->IsModified());
         QVERIFY(bar->actions().contains(undoAction()));
@@ -232,24 +235,25 @@ private slots:
         show();
         frame->outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
         CVariableListPage* page = globalsPage();
-        CReportCtrl& ctrl = page->GetReportCtrl();
+        CVariablesTable* view = page->view();
         // Focus selects the first row; the arrow key the second, as a user would.
         page->setFocus();
-        QVERIFY(QTest::qWaitFor([&] { return ctrl.GetFirstSelectedItem() >= 0; }, 1000));
-        QTest::keyClick(&ctrl, Qt::Key_Down);
-        QCOMPARE(ctrl.GetFirstSelectedItem(), ctrl.GetItemFromRow(1));
-        auto* var = reinterpret_cast<dVar*>(ctrl.GetItemData(ctrl.GetFirstSelectedItem()));
+        QVERIFY(QTest::qWaitFor([&] { return !page->selectedVariables().empty(); }, 1000));
+        QTest::keyClick(view, Qt::Key_Down);
+        QCOMPARE(page->selectedVariables().size(), size_t(1));
+        dVar* var = page->selectedVariables().front();
+        QCOMPARE(var, page->variableOfRow(1));
         const std::string name = var->name.c_str();
         const std::string before = modelText(*doc->save());
         QVERIFY(frame->action(CMainFrame::idDeleteVariable)->isEnabled());
-        QVERIFY(ctrl.hasFocus());
-        QTest::keyClick(&ctrl, Qt::Key_Delete);
+        QVERIFY(view->hasFocus());
+        QTest::keyClick(view, Qt::Key_Delete);
         QVERIFY(!doc->save()->globalVars.find(name.c_str()));
         QVERIFY(titleMarked());
-        QTest::keyClick(&ctrl, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(doc->save()->globalVars.find(name.c_str()), var);
         QCOMPARE(modelText(*doc->save()), before);
-        QCOMPARE(ctrl.GetItemData(ctrl.GetItemFromRow(1)), quintptr(var));
+        QCOMPARE(page->variableOfRow(1), var);
         QVERIFY(!titleMarked());
     }
 

@@ -1,7 +1,7 @@
 # Checks that the layers depend on each other one way only, reading the
 # sources themselves. Run as: cmake -DSOURCE_DIR=<checkout> -P check_layers.cmake
-#  - nothing in foundation/, save/ or cli/ includes a header of app/, views/
-#    or report/;
+#  - nothing in foundation/, save/ or cli/ includes a header of app/ or
+#    views/;
 #  - foundation/ includes only its own headers (and system ones), compiles
 #    only its own files and names no text of the string table above it;
 #  - only the reader, the writer, the save procedure and the comparison of
@@ -49,7 +49,7 @@ endfunction()
 
 # Upper layers' headers are not seen from below.
 set(_upper_headers "")
-foreach(folder IN ITEMS app views report)
+foreach(folder IN ITEMS app views)
   header_names(${folder} _names)
   list(APPEND _upper_headers ${_names})
 endforeach()
@@ -60,7 +60,7 @@ foreach(folder IN ITEMS foundation save cli)
     foreach(_include IN LISTS _includes)
       if(_include IN_LIST _upper_headers)
         file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})
-        fault("${_rel} includes ${_include}, a header of app/, views/ or report/")
+        fault("${_rel} includes ${_include}, a header of app/ or views/")
       endif()
     endforeach()
   endforeach()
@@ -115,7 +115,7 @@ endif()
 
 # The source file's layout is the reader's and the writer's own business.
 set(_layout_users save/dsave.cpp save/saveread.cpp save/savewrite.cpp save/savefile.cpp save/carriedcompare.cpp)
-foreach(folder IN ITEMS foundation save appcore cli report views app fuzz bench tools)
+foreach(folder IN ITEMS foundation save appcore cli views app fuzz bench tools)
   sources_of(${folder} _files)
   foreach(_file IN LISTS _files)
     file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})
@@ -127,7 +127,7 @@ foreach(folder IN ITEMS foundation save appcore cli report views app fuzz bench 
 endforeach()
 
 # Settings are read once by a program and passed down.
-foreach(folder IN ITEMS foundation save appcore cli report views)
+foreach(folder IN ITEMS foundation save appcore cli views)
   sources_of(${folder} _files)
   foreach(_file IN LISTS _files)
     file(READ ${_file} _content)
@@ -141,7 +141,7 @@ endforeach()
 # The operating system is reached through the platform layer only.
 set(_system_header_regex
     "^[ \t]*#[ \t]*include[ \t]*<((sys|linux|asm|mach)/[^>]+|unistd\\.h|fcntl\\.h|dirent\\.h|pwd\\.h|grp\\.h|termios\\.h|poll\\.h|sched\\.h|pthread\\.h|semaphore\\.h|spawn\\.h|dlfcn\\.h|mntent\\.h|utime\\.h|[Ww]indows\\.h|winbase\\.h|winnt\\.h|winternl\\.h|winioctl\\.h|shlobj\\.h|shlobj_core\\.h|knownfolders\\.h|shellapi\\.h|aclapi\\.h|sddl\\.h|tlhelp32\\.h|userenv\\.h|io\\.h|direct\\.h|process\\.h|share\\.h)>")
-foreach(folder IN ITEMS foundation save cli appcore resources report views app)
+foreach(folder IN ITEMS foundation save cli appcore resources views app)
   sources_of(${folder} _files)
   foreach(_file IN LISTS _files)
     file(RELATIVE_PATH _rel ${SOURCE_DIR} ${_file})

@@ -7,18 +7,18 @@
 #include "gametext.h"
 #include "rcodepage.h"
 #include "rdosstrm.h"
-#include "reporteditors.h"
 #include "samplegen/save.h"
 #include "savefile.h"
 #include "scratchdir.h"
-#include "variablelistpage.h"
 #include "testdocument.h"
 #include "variablelistpage.h"
+#include "variablestable.h"
 #include "variablesui.h"
 #include "variablefilter.h"
 #include "variablefilterbar.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLocale>
@@ -79,6 +79,18 @@ samplegen::Variable text(const char* name, const char* value)
     return samplegen::stringVariable(game(name), game(value));
 }
 
+// Types text into widget one character at a time, as a keyboard of any
+// layout does (QTest::keyClicks takes Latin-1 only).
+void typeInto(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
 // A generated save with the given global variables, read by the save layer,
 // and a variables page on its global list.
 struct PageFixture {
@@ -103,7 +115,7 @@ struct PageFixture {
         page->show();
         page->activateWindow();
         page->initialUpdate();
-        ctrl = &page->GetReportCtrl();
+        view = page->view();
     }
 
     static std::unique_ptr<dSave> load(const std::string& file)
@@ -115,43 +127,90 @@ struct PageFixture {
         return loaded;
     }
 
+    int rows() const { return view->model()->rowCount(); }
+    QString text(int row, int column) const { return view->model()->index(row, column).data().toString(); }
     int rowOf(const char* name) const
     {
-        for (int r = 0; r < ctrl->GetRowCount(); ++r)
-            if (ctrl->GetItemText(ctrl->GetItemFromRow(r), 0) == QString::fromUtf8(name))
+        for (int r = 0; r < rows(); ++r)
+            if (text(r, 0) == QString::fromUtf8(name))
                 return r;
         return -1;
     }
-    QString cell(const char* name, int column) const
-    {
-        return ctrl->GetItemText(ctrl->GetItemFromRow(rowOf(name)), column);
-    }
+    QString cell(const char* name, int column) const { return text(rowOf(name), column); }
     dVar* var(const char* name) const { return save->globalVars.find(game(name).c_str()); }
+    // The row of the current cell while a row is selected, else -1.
+    int selectedRow() const { return view->selectionModel()->hasSelection() ? view->currentIndex().row() : -1; }
+    QString selectedName() const { return text(selectedRow(), 0); }
+    bool bold(const char* name) const
+    {
+        return view->model()->index(rowOf(name), 0).data(Qt::FontRole).value<QFont>().bold();
+    }
 
-    // Opens the editor on a cell of the named row, as a click on the focus
-    // cell does, and closes it with key after setting the text.
+    // Goes to a cell as a player does: a click on it selects its row; on a
+    // row already selected (where a click would edit) the arrow keys move.
+    void go(int row, int column = 0)
+    {
+        view->setFocus();
+        if (!view->selectionModel()->isRowSelected(row, {})) {
+            click(row, column);
+            return;
+        }
+        while (view->currentIndex().column() < column)
+            QTest::keyClick(view, Qt::Key_Right);
+        while (view->currentIndex().column() > column)
+            QTest::keyClick(view, Qt::Key_Left);
+    }
+    // A click on a cell of a row as shown.
+    void click(int row, int column, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                          view->visualRect(view->model()->index(row, column)).center());
+    }
+    // Sorts by clicking the column's header until it shows the order asked.
+    void sortBy(int column, Qt::SortOrder order)
+    {
+        QHeaderView* header = view->horizontalHeader();
+        for (int i = 0; i < 3 && (header->sortIndicatorSection() != column || header->sortIndicatorOrder() != order);
+             ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + 10, header->height() / 2));
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(), order);
+    }
+    // Opens the editor on a cell of a row with F2.
+    QWidget* open(int row, int column)
+    {
+        go(row, column);
+        QTest::keyClick(view, Qt::Key_F2);
+        return page->editor();
+    }
+
+    // Opens the editor on a cell of the named row with F2 and closes it with
+    // key after setting the text.
     void edit(const char* name, int column, const QString& newText, Qt::Key key = Qt::Key_Return)
     {
         const int row = rowOf(name);
         QVERIFY(row >= 0);
-        QVERIFY(ctrl->EditCell(row, ctrl->ColumnToPosition(column), RVK_MOUSE));
+        QWidget* editor = open(row, column);
+        QVERIFY(editor);
         QVERIFY(page->IsEditing());
         QVERIFY(!page->isCommandEnabled(CVariablesPage::addVariable));
-        QWidget* editor = ctrl->GetEditor();
-        QVERIFY(editor);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
             line->setText(newText);
         else if (auto* combo = qobject_cast<QComboBox*>(editor))
             combo->setCurrentIndex(combo->findText(newText));
+        const QPointer<QWidget> closing = editor;
         QTest::keyClick(editor, key);
-        QVERIFY(!ctrl->GetEditor());
+        // The view takes an entry once the key's event is done.
+        QTRY_VERIFY(closing.isNull());
+        QVERIFY(!page->editor());
         QVERIFY(!page->IsEditing());
     }
     QStringList names() const
     {
         QStringList out;
-        for (int r = 0; r < ctrl->GetRowCount(); ++r)
-            out << ctrl->GetItemText(ctrl->GetItemFromRow(r), 0);
+        for (int r = 0; r < rows(); ++r)
+            out << text(r, 0);
         return out;
     }
 
@@ -161,7 +220,7 @@ struct PageFixture {
     FakeUi ui;
     TestDocument host;
     std::unique_ptr<CVariableListPage> page;
-    CReportCtrl* ctrl = nullptr;
+    CVariablesTable* view = nullptr;
 };
 
 const QString kNumber = QStringLiteral("Число");
@@ -175,7 +234,7 @@ private slots:
     void fillsThreeColumnsInListOrder();
     void emptyListAddsFirstNameAndDisablesTheRest();
     void addDoesNothingWhenAllNamesAreTaken();
-    void addInsertsAfterTheSelection();
+    void addLandsInOrderSelected();
     void deleteSelectsTheNextRow();
     void rename_data();
     void rename();
@@ -224,13 +283,16 @@ void VariablesPageTest::fillsThreeColumnsInListOrder()
     QCOMPARE(f.cell("a_text", 2), QStringLiteral("привет"));
     QCOMPARE(f.cell("b_num", 1), kNumber);
     QCOMPARE(f.cell("b_num", 2), QStringLiteral("5"));
-    QCOMPARE(f.ctrl->GetItemData(0), quintptr(f.var("a_text")));
-    QCOMPARE(f.ctrl->GetColumnWidth(0), 450);
-    QCOMPARE(f.ctrl->GetColumnWidth(1), 80);
+    QCOMPARE(f.page->variableOfRow(0), f.var("a_text"));
+    QCOMPARE(f.view->columnWidth(0), 450);
+    QCOMPARE(f.view->columnWidth(1), 80);
     // The last column fills the rest of the list, never narrower than 250.
-    QVERIFY(f.ctrl->GetColumnWidth(2) >= 250);
-    QCOMPARE(f.ctrl->GetStyle(), uint32_t(0x1032));
-    QCOMPARE(f.ctrl->GetFlatHeader()->TipTextAt(10), QStringLiteral("Sort by: Имя"));
+    QVERIFY(f.view->columnWidth(2) >= 250);
+    QCOMPARE(f.view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Значение"));
+    // The value column is right-aligned, as numbers are read.
+    QCOMPARE(f.view->model()->index(1, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+    QVERIFY(f.view->showGrid());
+    QVERIFY(f.view->horizontalHeader()->isSortIndicatorShown());
     QCOMPARE(f.host.commands(), 0);
 }
 
@@ -245,46 +307,52 @@ void VariablesPageTest::emptyListAddsFirstNameAndDisablesTheRest()
     QCOMPARE(f.names(), QStringList({"new_variable_0001"}));
     QCOMPARE(f.cell("new_variable_0001", 1), kString);
     QCOMPARE(f.cell("new_variable_0001", 2), QString(""));
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 0);
-    QVERIFY(!f.ctrl->GetEditor());
+    QCOMPARE(f.selectedRow(), 0);
+    QVERIFY(!f.page->editor());
     QCOMPARE(f.host.commands(), 1);
     QVERIFY(f.var("new_variable_0001"));
     // The empty value still opens the editor: it is a text of length 0.
-    QVERIFY(f.ctrl->EditCell(0, 2, RVK_MOUSE));
+    QVERIFY(f.open(0, 2));
 }
 
 void VariablesPageTest::addDoesNothingWhenAllNamesAreTaken()
 {
     PageFixture f({text("new_variable_0001", ""), text("new_variable_0002", ""), text("new_variable_0003", "")});
     f.page->runCommand(CVariablesPage::addVariable);
-    QCOMPARE(f.ctrl->GetItemCount(), 3);
+    QCOMPARE(f.rows(), 3);
     QCOMPARE(f.save->globalVars.count(), 3u);
     QCOMPARE(f.host.commands(), 0);
 }
 
-void VariablesPageTest::addInsertsAfterTheSelection()
+// A new row goes where its name belongs in the order shown, selected,
+// wherever the selection was.
+void VariablesPageTest::addLandsInOrderSelected()
 {
-    PageFixture f({number("a", 1), number("c", 2), number("e", 3)});
-    f.ctrl->SelectItem(0, false);
+    PageFixture f({number("a", 1), number("c", 2), number("z", 3)});
+    f.go(0);
     f.page->runCommand(CVariablesPage::addVariable);
-    QCOMPARE(f.names(), QStringList({"a", "new_variable_0001", "c", "e"}));
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
-    // The model keeps its name order.
-    QCOMPARE(QString(f.save->globalVars.at(3)->name.c_str()), QStringLiteral("new_variable_0001"));
+    QCOMPARE(f.names(), QStringList({"a", "c", "new_variable_0001", "z"}));
+    QCOMPARE(f.selectedName(), QStringLiteral("new_variable_0001"));
+    QCOMPARE(QString(f.save->globalVars.at(2)->name.c_str()), QStringLiteral("new_variable_0001"));
+    f.sortBy(0, Qt::DescendingOrder);
+    f.go(0);
+    f.page->runCommand(CVariablesPage::addVariable);
+    QCOMPARE(f.names(), QStringList({"z", "new_variable_0002", "new_variable_0001", "c", "a"}));
+    QCOMPARE(f.selectedName(), QStringLiteral("new_variable_0002"));
 }
 
 void VariablesPageTest::deleteSelectsTheNextRow()
 {
     PageFixture f({number("a", 1), number("b", 2), number("c", 3)});
-    f.ctrl->SelectItem(1, false);
+    f.go(1);
     f.page->runCommand(CVariablesPage::deleteVariable);
     QCOMPARE(f.names(), QStringList({"a", "c"}));
     QVERIFY(!f.var("b"));
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    QCOMPARE(f.selectedRow(), 1);
     f.page->runCommand(CVariablesPage::deleteVariable);
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 0);  // the last one went: select the new last
+    QCOMPARE(f.selectedRow(), 0);  // the last one went: select the new last
     f.page->runCommand(CVariablesPage::deleteVariable);
-    QCOMPARE(f.ctrl->GetItemCount(), 0);
+    QCOMPARE(f.rows(), 0);
     QCOMPARE(f.save->globalVars.count(), 0u);
     QCOMPARE(f.host.commands(), 3);
     QVERIFY(!f.page->isCommandEnabled(CVariablesPage::deleteVariable));
@@ -311,7 +379,7 @@ void VariablesPageTest::rename()
     PageFixture f({number("abc", 1), number("zzz", 2)});
     dVar* abc = f.var("abc");
     f.edit("abc", 0, typed);
-    QCOMPARE(f.ctrl->GetItemText(0, 0), shown);
+    QCOMPARE(f.page->variableOfRow(f.rowOf(shown.toUtf8().constData())), abc);
     QCOMPARE(gameToQt(abc->name), shown);
     QCOMPARE(f.host.commands(), modified);
     QVERIFY(f.ui.messages.isEmpty());
@@ -429,7 +497,7 @@ void VariablesPageTest::escapeChangesNothing()
     QFETCH(int, column);
     QFETCH(QString, typed);
     PageFixture f({number("n", 7)});
-    f.ctrl->SelectItem(0, false);
+    f.go(0);
     f.edit("n", column, typed, Qt::Key_Escape);
     QCOMPARE(f.names(), QStringList({"n"}));
     QCOMPARE(f.cell("n", 1), kNumber);
@@ -444,11 +512,9 @@ void VariablesPageTest::escapeChangesNothing()
 void VariablesPageTest::typingStartsEditingTheFocusCell()
 {
     PageFixture f({number("n", 7)});
-    f.ctrl->setFocus();
-    f.ctrl->SelectItem(0, false);
-    QVERIFY(f.ctrl->SetFocusCell(0, 2));
-    QTest::keyClick(f.ctrl, Qt::Key_5);
-    auto* edit = qobject_cast<QLineEdit*>(f.ctrl->GetEditor());
+    f.go(0, 2);
+    QTest::keyClick(f.view, Qt::Key_5);
+    auto* edit = qobject_cast<QLineEdit*>(f.page->editor());
     QVERIFY(edit);
     QCOMPARE(edit->text(), QStringLiteral("5"));
     QVERIFY(!f.page->isCommandEnabled(CVariablesPage::findVariable));
@@ -460,23 +526,22 @@ void VariablesPageTest::typingStartsEditingTheFocusCell()
 void VariablesPageTest::findFromAfterTheSelection()
 {
     PageFixture f({number("alpha", 1), number("beta", 2), number("gamma", 3)});
-    f.ctrl->SelectItem(1, false);
+    f.go(1, 2);
     f.ui.findAnswers = QStringList({"bet", "bet", QString()});
     f.page->runCommand(CVariablesPage::findVariable);
     QCOMPARE(f.ui.messages.size(), 1);
     QCOMPARE(f.ui.messages[0].text, QStringLiteral("Ничего не найдено."));
     QCOMPARE(int(f.ui.messages[0].icon), int(QMessageBox::Warning));
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
-    f.ctrl->SelectItem(2, false);
+    QCOMPARE(f.selectedRow(), 1);
+    f.go(2, 2);
     f.page->runCommand(CVariablesPage::findVariable);
     QCOMPARE(f.ui.offered.last(), QStringLiteral("bet"));  // the last text is offered again
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
-    QCOMPARE(f.ctrl->GetFocusRow(), 1);
-    QCOMPARE(f.ctrl->GetFocusPosition(), 0);
+    QCOMPARE(f.selectedRow(), 1);
+    QCOMPARE(f.view->currentIndex().column(), 0);  // the name it was found in
     QCOMPARE(f.ui.messages.size(), 1);
     // Cancel changes nothing.
     f.page->runCommand(CVariablesPage::findVariable);
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), 1);
+    QCOMPARE(f.selectedRow(), 1);
     QCOMPARE(QString(f.page->LastSearchText().c_str()), QStringLiteral("bet"));
 }
 
@@ -489,12 +554,12 @@ void VariablesPageTest::findWildcardsAndCase()
     for (int i = 0; i < 4; ++i) {
         f.ui.findAnswers = QStringList({"a?c"});
         f.page->runCommand(CVariablesPage::findVariable);
-        found << f.ctrl->GetItemText(f.ctrl->GetFirstSelectedItem(), 0);
+        found << f.selectedName();
     }
     QCOMPARE(found, QStringList({"x_ABC", "x_aXc", "x_abc", "x_adc_no"}));
     f.ui.findAnswers = QStringList({"ёЛК"});
     f.page->runCommand(CVariablesPage::findVariable);
-    QCOMPARE(f.ctrl->GetItemText(f.ctrl->GetFirstSelectedItem(), 0), QStringLiteral("Ёлка"));
+    QCOMPARE(f.selectedName(), QStringLiteral("Ёлка"));
     QVERIFY(f.ui.messages.isEmpty());
 }
 
@@ -516,7 +581,7 @@ void VariablesPageTest::findDialogEnablesOkOnlyWithText()
 void VariablesPageTest::exportWritesListOrderWhateverTheDisplay()
 {
     PageFixture f({number("b", 10), number("a", 9), text("в", "текст")});
-    QVERIFY(f.ctrl->SortByColumn(2, false));  // display: текст, 10, 9
+    f.sortBy(2, Qt::DescendingOrder);  // display: текст, 10, 9
     QCOMPARE(f.names(), QStringList({"в", "b", "a"}));
     f.ui.exportPath = QString::fromStdString(f.dir.file("list.txt"));
     f.page->runCommand(CVariablesPage::exportVariables);
@@ -545,12 +610,12 @@ void VariablesPageTest::headerSortIgnoresCaseAndSortsNumbersByValue()
 {
     PageFixture f({number("б_второй", 9), number("А_первый", 10), number("в_третий", 100), number("г_минус", -5),
                    text("д_текст", "Яблоко"), text("е_текст", "10"), text("ж_текст", "абрикос")});
-    QVERIFY(f.ctrl->SortByColumn(0, true));
+    f.sortBy(0, Qt::AscendingOrder);
     QCOMPARE(f.names(), QStringList({"А_первый", "б_второй", "в_третий", "г_минус", "д_текст", "е_текст", "ж_текст"}));
     // Numbers by value (9 before 10), then texts as text, case ignored.
-    QVERIFY(f.ctrl->SortByColumn(2, true));
+    f.sortBy(2, Qt::AscendingOrder);
     QCOMPARE(f.names(), QStringList({"г_минус", "б_второй", "А_первый", "в_третий", "е_текст", "ж_текст", "д_текст"}));
-    QVERIFY(f.ctrl->SortByColumn(2, false));
+    f.sortBy(2, Qt::DescendingOrder);
     QCOMPARE(f.names(), QStringList({"д_текст", "ж_текст", "е_текст", "в_третий", "А_первый", "б_второй", "г_минус"}));
 }
 
@@ -568,12 +633,16 @@ void VariablesPageTest::unencodableTextStaysInTheEditor()
     QFETCH(int, column);
     PageFixture f({text("s", "old")});
     const QString typed = QStringLiteral("новое 日本");
-    f.edit("s", column, typed);
-    QCOMPARE(f.ui.messages.size(), 1);
+    auto* first = qobject_cast<QLineEdit*>(f.open(0, column));
+    QVERIFY(first);
+    QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+    typeInto(first, typed);
+    QTest::keyClick(first, Qt::Key_Return);
+    QTRY_COMPARE(f.ui.messages.size(), 1);
     QVERIFY(f.ui.messages[0].text.contains("Windows-1251"));
     QCOMPARE(f.host.commands(), 0);
-    QTRY_VERIFY(f.ctrl->GetEditor());
-    auto* line = qobject_cast<QLineEdit*>(f.ctrl->GetEditor());
+    QTRY_VERIFY(f.page->editor());
+    auto* line = qobject_cast<QLineEdit*>(f.page->editor());
     QVERIFY(line);
     QCOMPARE(line->text(), typed);
     QVERIFY(f.page->IsEditing());
@@ -581,7 +650,7 @@ void VariablesPageTest::unencodableTextStaysInTheEditor()
     // Corrected, it is taken like any entry.
     line->setText(QStringLiteral("новое"));
     QTest::keyClick(line, Qt::Key_Return);
-    QVERIFY(!f.ctrl->GetEditor());
+    QTRY_VERIFY(!f.page->editor());
     QCOMPARE(f.host.commands(), 1);
     const dVar* var = f.save->globalVars.find(game(column == 0 ? "новое" : "s").c_str());
     QVERIFY(var);
@@ -593,18 +662,17 @@ void VariablesPageTest::lastColumnStretches()
 {
     PageFixture f({number("n", 7)});
     auto fills = [&] {
-        return f.ctrl->GetColumnWidth(0) + f.ctrl->GetColumnWidth(1) + f.ctrl->GetColumnWidth(2)
-            == f.ctrl->viewport()->width();
+        return f.view->columnWidth(0) + f.view->columnWidth(1) + f.view->columnWidth(2) == f.view->viewport()->width();
     };
     QTRY_VERIFY(fills());
     f.page->resize(1300, 400);
     QTRY_VERIFY(fills());
-    QVERIFY(f.ctrl->GetColumnWidth(2) > 700);
-    f.ctrl->SetColumnWidth(0, 600);
+    QVERIFY(f.view->columnWidth(2) > 700);
+    f.view->setColumnWidth(0, 600);
     QTRY_VERIFY(fills());
     // Never narrower than it started, however little room is left.
     f.page->resize(500, 400);
-    QTRY_COMPARE(f.ctrl->GetColumnWidth(2), 250);
+    QTRY_COMPARE(f.view->columnWidth(2), 250);
 }
 
 // A city page or an undo changes the list through the same document: the
@@ -618,7 +686,7 @@ void VariablesPageTest::rowsFollowEditsMadeElsewhere()
     f.host.setLocationOpen(f.save->globalVars, rString("m_new"), false, QString());
     QVERIFY(f.names().contains("m_new"));
     QCOMPARE(f.cell("m_new", 2), QStringLiteral("1"));
-    QCOMPARE(f.ctrl->GetItemData(f.ctrl->GetItemFromRow(f.rowOf("m_new"))), quintptr(f.var("m_new")));
+    QCOMPARE(f.page->variableOfRow(f.rowOf("m_new")), f.var("m_new"));
     f.host.undo();
     QCOMPARE(f.names(), QStringList({"a_shown", "z_last"}));
     QVERIFY(!f.var("m_new"));
@@ -633,9 +701,9 @@ void VariablesPageTest::everyEditUndoesAndRedoes_data()
     QTest::addColumn<QString>("undoText");
     const QStringList before{"a|Число|5", "b|Строка|17"};
     QTest::newRow("value") << "value a 42" << QStringList{"a|Число|42", "b|Строка|17"} << "a: 5 → 42";
-    QTest::newRow("rename") << "name a c" << QStringList{"c|Число|5", "b|Строка|17"} << "Переименование: a → c";
+    QTest::newRow("rename") << "name a c" << QStringList{"b|Строка|17", "c|Число|5"} << "Переименование: a → c";
     QTest::newRow("type") << "type b Число" << QStringList{"a|Число|5", "b|Число|17"} << "b: тип Строка → Число";
-    QTest::newRow("add") << "add" << QStringList{"a|Число|5", "new_variable_0001|Строка|", "b|Строка|17"}
+    QTest::newRow("add") << "add" << QStringList{"a|Число|5", "b|Строка|17", "new_variable_0001|Строка|"}
                          << "Новая переменная new_variable_0001";
     QTest::newRow("delete") << "delete" << QStringList{"b|Строка|17"} << "Удаление переменной a";
 }
@@ -648,21 +716,19 @@ void VariablesPageTest::everyEditUndoesAndRedoes()
     PageFixture f({number("a", 5), text("b", "17")});
     auto rows = [&] {
         QStringList out;
-        for (int r = 0; r < f.ctrl->GetRowCount(); ++r) {
-            const int item = f.ctrl->GetItemFromRow(r);
-            out << QStringLiteral("%1|%2|%3")
-                       .arg(f.ctrl->GetItemText(item, 0), f.ctrl->GetItemText(item, 1), f.ctrl->GetItemText(item, 2));
+        for (int r = 0; r < f.rows(); ++r) {
+            out << QStringLiteral("%1|%2|%3").arg(f.text(r, 0), f.text(r, 1), f.text(r, 2));
             // Every row shows its own variable, as the model has it.
-            const auto* var = reinterpret_cast<const dVar*>(f.ctrl->GetItemData(item));
-            if (!var || f.save->globalVars.indexOf(var) < 0 || gameToQt(var->name) != f.ctrl->GetItemText(item, 0)
-                || gameToQt(var->valueText) != f.ctrl->GetItemText(item, 2))
+            const dVar* var = f.page->variableOfRow(r);
+            if (!var || f.save->globalVars.indexOf(var) < 0 || gameToQt(var->name) != f.text(r, 0)
+                || gameToQt(var->valueText) != f.text(r, 2))
                 out << "<row and model differ>";
         }
         return out;
     };
     const QStringList before = rows();
     const QStringList words = edit.split(' ');
-    f.ctrl->SelectItem(0, false);
+    f.go(0);
     if (words[0] == "value")
         f.edit(qPrintable(words[1]), 2, words[2]);
     else if (words[0] == "name")
@@ -694,14 +760,14 @@ void VariablesPageTest::deleteUndoBringsTheSameVariableBack()
 {
     PageFixture f({number("a", 1), number("b", 2), number("c", 3)});
     dVar* b = f.var("b");
-    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(1), false);
+    f.go(1);
     f.page->runCommand(CVariablesPage::deleteVariable);
     QCOMPARE(f.names(), QStringList({"a", "c"}));
     f.host.undo();
     // The same variable comes back to its row, selected.
     QCOMPARE(f.names(), QStringList({"a", "b", "c"}));
     QCOMPARE(f.var("b"), b);
-    QCOMPARE(f.ctrl->GetItemData(f.ctrl->GetFirstSelectedItem()), quintptr(b));
+    QCOMPARE(f.page->variableOfRow(f.selectedRow()), b);
     f.host.redo();
     QVERIFY(!f.var("b"));
     QCOMPARE(f.names(), QStringList({"a", "c"}));
@@ -713,12 +779,11 @@ void VariablesPageTest::undoWhileTypingInACell()
 {
     PageFixture f({number("a", 1), text("b", "x")});
     QVERIFY(f.host.setVariableValue(f.save->globalVars, *f.var("a"), rString("2")).changed());
-    QVERIFY(f.ctrl->EditCell(f.rowOf("b"), f.ctrl->ColumnToPosition(2), RVK_MOUSE));
-    auto* line = qobject_cast<QLineEdit*>(f.ctrl->GetEditor());
+    auto* line = qobject_cast<QLineEdit*>(f.open(f.rowOf("b"), 2));
     QVERIFY(line);
     line->setText(QStringLiteral("typed"));
     f.host.undo();
-    QVERIFY(!f.ctrl->GetEditor());
+    QVERIFY(!f.page->editor());
     QCOMPARE(f.cell("b", 2), QStringLiteral("x"));
     QCOMPARE(gameToQt(f.var("b")->valueText), QStringLiteral("x"));
     QCOMPARE(f.var("a")->value, 2);  // the earlier edit stays
@@ -730,12 +795,14 @@ void VariablesPageTest::undoWhileTypingInACell()
 void VariablesPageTest::focusSelectsTheFirstRow()
 {
     PageFixture f({number("a", 1), number("b", 2)});
-    QVERIFY(f.ctrl->SortByColumn(0, false));  // row 0 shows b, item 1
+    f.sortBy(0, Qt::DescendingOrder);  // row 0 shows b
+    f.view->clearSelection();
+    f.page->FilterBar().edit()->setFocus();
     f.page->setFocus();
-    QVERIFY(QTest::qWaitFor([&] { return f.ctrl->GetFirstSelectedItem() >= 0; }, 1000));
-    QCOMPARE(f.ctrl->GetFirstSelectedItem(), f.ctrl->GetItemFromRow(0));
-    QCOMPARE(f.ctrl->GetFocusRow(), 0);
-    QCOMPARE(f.ctrl->GetFocusPosition(), 2);
+    QVERIFY(QTest::qWaitFor([&] { return f.selectedRow() >= 0; }, 1000));
+    QCOMPARE(f.selectedName(), QStringLiteral("b"));
+    QCOMPARE(f.view->currentIndex().row(), 0);
+    QCOMPARE(f.view->currentIndex().column(), 2);
 }
 
 void VariablesPageTest::editsSaveAndReadBack()
@@ -745,7 +812,7 @@ void VariablesPageTest::editsSaveAndReadBack()
     f.edit("old_name", 0, "new_name");
     f.edit("to_number", 1, kNumber);
     f.edit("value", 2, "b c");
-    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("gone")), false);
+    f.go(f.rowOf("gone"));
     f.page->runCommand(CVariablesPage::deleteVariable);
     f.page->runCommand(CVariablesPage::addVariable);
     QCOMPARE(f.host.commands(), 5);
@@ -845,18 +912,18 @@ void VariablesPageTest::filterWorksWithSortEditAddDelete()
 {
     PageFixture f({number("q_b", 2), number("q_a", 30), number("q_c", 100), number("other", 1)});
     f.page->SetFilterText("q_");
-    QVERIFY(f.ctrl->SortByColumn(2, true));
+    f.sortBy(2, Qt::AscendingOrder);
     QCOMPARE(f.names(), QStringList({"q_b", "q_a", "q_c"}));  // numbers by value
     // An edit on the filtered list changes the variable the row shows.
     f.edit("q_b", 2, "7");
     QCOMPARE(f.var("q_b")->value, 7);
     // A new variable stays visible though its name does not match.
-    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("q_b")), false);
+    f.go(f.rowOf("q_b"));
     f.page->runCommand(CVariablesPage::addVariable);
     QVERIFY(f.names().contains("new_variable_0001"));
     QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("4 из 5"));
     // Delete removes the selected row's variable, not the one at its index in the list.
-    f.ctrl->SelectItem(f.ctrl->GetItemFromRow(f.rowOf("q_c")), false);
+    f.go(f.rowOf("q_c"));
     f.page->runCommand(CVariablesPage::deleteVariable);
     QVERIFY(!f.var("q_c"));
     QVERIFY(f.var("other"));
@@ -874,20 +941,20 @@ void VariablesPageTest::filterOnAHundredThousandVariables()
                                                          game(i % 1000 ? "текст" : "Особый")));
     PageFixture f(many);
     QVERIFY(f.page);
-    QCOMPARE(f.ctrl->GetItemCount(), 100000);
+    QCOMPARE(f.page->model().rowCount(), 100000);
     const QLocale russian(QLocale::Russian);
     // Typed one key at a time, as a user does.
     QElapsedTimer timer;
     timer.start();
     QTest::keyClicks(f.page->FilterBar().edit(), "var_0999");
     const qint64 typing = timer.elapsed();
-    QCOMPARE(f.ctrl->GetRowCount(), 100);
+    QCOMPARE(f.rows(), 100);
     QCOMPARE(f.page->FilterBar().countLabel()->text(),
              QStringLiteral("%1 из %2").arg(russian.toString(100), russian.toString(100000)));
     f.page->SetFilterText(QStringLiteral("особ*"));
-    QCOMPARE(f.ctrl->GetRowCount(), 100);  // by value, Cyrillic, letter case aside
+    QCOMPARE(f.rows(), 100);  // by value, Cyrillic, letter case aside
     f.page->SetFilterText(QString(5000, QLatin1Char('*')) + QStringLiteral("?"));
-    QCOMPARE(f.ctrl->GetRowCount(), 100000);
+    QCOMPARE(f.rows(), 100000);
     qInfo("8 keystrokes over 100,000 variables: %lld ms", typing);
 }
 
@@ -928,18 +995,15 @@ void VariablesPageTest::changesSinceSavedAreMarked()
     f.page->runCommand(CVariablesPage::addVariable);
     QCOMPARE(marked(), QStringList({"a", "b2", "c", "new_variable_0001"}));
     // The mark is the font of the row.
-    ReportItemInfo info;
-    info.item = f.ctrl->GetItemFromRow(f.rowOf("a"));
-    QVERIFY(f.ctrl->GetItem(info));
-    QVERIFY(info.state & RVIS_BOLD);
+    QVERIFY(f.bold("a"));
+    QVERIFY(f.bold("b2"));
     // Undone edits and a value set back as it was are no change.
     f.host.undo();  // the new variable
     f.host.undo();  // the type of c
     f.edit("a", 2, "1");
     QCOMPARE(marked(), QStringList({"b2"}));
-    info.item = f.ctrl->GetItemFromRow(f.rowOf("a"));
-    QVERIFY(f.ctrl->GetItem(info));
-    QVERIFY(!(info.state & RVIS_BOLD));
+    QVERIFY(!f.bold("a"));
+    QVERIFY(f.bold("b2"));
     // A save clears the marks; an undo after it is a change again.
     f.host.markSaved();
     QCOMPARE(marked(), QStringList());
@@ -967,15 +1031,15 @@ void VariablesPageTest::changedOnlyShowsJustTheChangedRows()
     QVERIFY(f.names().contains("new_variable_0001"));
     // After a save nothing is changed: no row is left.
     f.host.markSaved();
-    QCOMPARE(f.ctrl->GetRowCount(), 0);
+    QCOMPARE(f.rows(), 0);
     QCOMPARE(f.page->FilterBar().countLabel()->text(), QStringLiteral("0 из 5"));
     // The empty list says why it is empty, in the interface's words.
-    QCOMPARE(f.ctrl->GetEmptyText(), QStringLiteral("Ни одна переменная не подходит под фильтр."));
+    QCOMPARE(f.view->emptyText(), QStringLiteral("Ни одна переменная не подходит под фильтр."));
     f.page->SetFilterText(QString());
-    QCOMPARE(f.ctrl->GetEmptyText(), QStringLiteral("Ни одна переменная не изменена после загрузки или сохранения."));
+    QCOMPARE(f.view->emptyText(), QStringLiteral("Ни одна переменная не изменена после загрузки или сохранения."));
     f.page->SetChangedOnly(false);
     f.page->SetFilterText(QString());
-    QCOMPARE(f.ctrl->GetRowCount(), 5);
+    QCOMPARE(f.rows(), 5);
 }
 
 void VariablesPageTest::showVariableBringsAHiddenRowBack()
@@ -984,9 +1048,7 @@ void VariablesPageTest::showVariableBringsAHiddenRowBack()
     f.page->SetFilterText("q_");
     QVERIFY(f.page->ShowVariable(f.var("other")));
     QCOMPARE(f.page->FilterBar().text(), QString());
-    const int item = f.ctrl->GetFirstSelectedItem();
-    QCOMPARE(f.ctrl->GetItemText(item, 0), QStringLiteral("other"));
-    QVERIFY(f.ctrl->GetRowFromItem(item) >= 0);
+    QCOMPARE(f.selectedName(), QStringLiteral("other"));
     // A shown row keeps the filter.
     f.page->SetFilterText("q_");
     QVERIFY(f.page->ShowVariable(f.var("q_a")));
