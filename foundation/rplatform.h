@@ -127,6 +127,16 @@ bool isPrivateFolder(const char* path);
 // Replaces `to` by `from` in one step. On Windows a replace that a virus
 // scanner or an indexer blocks for a moment is tried again a few times.
 bool renameFile(const char* from, const char* to);
+// Whether a file this process itself holds open stands in the way of
+// replacing it by a rename: on Windows it does (even with delete sharing, an
+// open file cannot be superseded), on POSIX never.
+bool openFileBlocksReplace();
+// Waits briefly while another program holds the file at path open without
+// delete sharing (the game writing it); false, with the sharing violation in
+// lastError(), when it still does. True at once on POSIX, where nobody can
+// hold a file that way, and whenever the file cannot be opened for another
+// reason (the replace itself then says why).
+bool waitUntilReplaceable(const char* path);
 // A hard link to an existing file; false (nothing made) where the file
 // system has none.
 bool hardLink(const char* from, const char* to);

@@ -288,6 +288,16 @@ bool renameFile(const char* from, const char* to)
     return from && to && ::rename(from, to) == 0;
 }
 
+bool openFileBlocksReplace()
+{
+    return false;
+}
+
+bool waitUntilReplaceable(const char*)
+{
+    return true;
+}
+
 bool hardLink(const char* from, const char* to)
 {
     return from && to && ::link(from, to) == 0;

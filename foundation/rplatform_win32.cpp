@@ -474,6 +474,31 @@ bool renameFile(const char* from, const char* to)
         isPassingConflict);
 }
 
+bool openFileBlocksReplace()
+{
+    return true;
+}
+
+bool waitUntilReplaceable(const char* path)
+{
+    std::wstring wide;
+    if (!widePath(path, wide))
+        return true;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    const bool opened = retried(
+        [&] {
+            handle =
+                ::CreateFileW(wide.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            return handle != INVALID_HANDLE_VALUE;
+        },
+        isSharingConflict);
+    if (opened) {
+        ::CloseHandle(handle);
+        return true;
+    }
+    return !isSharingConflict(::GetLastError());
+}
+
 bool hardLink(const char* from, const char* to)
 {
     std::wstring source, target;

@@ -66,13 +66,22 @@ bool realFolderPath(const char* folder, std::wstring& real)
         real.resize(n + 1);
         n = ::GetFinalPathNameByHandleW(handle, real.data(), DWORD(real.size()), FILE_NAME_NORMALIZED);
     }
-    const DWORD error = ::GetLastError();
     ::CloseHandle(handle);
-    if (n == 0 || n >= real.size()) {
-        ::SetLastError(error);
-        return false;
+    if (n != 0 && n < real.size()) {
+        real.resize(n);
+        return true;
     }
-    real.resize(n);
+    // Wine cannot tell the final path of a folder deeper than 260
+    // characters: its full path (case still folded by the lock's name) is
+    // the next best name.
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (length == 0)
+        return false;
+    real.assign(length, L'\0');
+    const DWORD written = ::GetFullPathNameW(wide.c_str(), length, real.data(), nullptr);
+    if (written == 0 || written >= length)
+        return false;
+    real.resize(written);
     return true;
 }
 

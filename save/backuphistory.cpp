@@ -14,9 +14,15 @@ constexpr char kEntryExtension[] = ".sav";
 constexpr char kFirstMark[] = ".first";
 constexpr char kStagingExtension[] = ".partial";
 
-// $XDG_DATA_HOME, or ~/.local/share; empty unless absolute.
+// Where the user's program data lives. On Windows, Local AppData: it is the
+// user's own (its access list keeps others out) and never roams to other
+// machines. Elsewhere $XDG_DATA_HOME, or ~/.local/share; empty unless
+// absolute.
 std::string dataHome()
 {
+    const std::string localAppData = platform::localAppDataFolder();
+    if (platform::isAbsolutePath(localAppData.c_str()))
+        return localAppData;
     const std::string xdg = platform::environment("XDG_DATA_HOME");
     if (platform::isAbsolutePath(xdg.c_str()))
         return xdg;

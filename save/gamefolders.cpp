@@ -283,6 +283,16 @@ GameFolderSearch Search::run()
 
     GameFolderOrigin documents;
     documents.kind = GameFolderOrigin::documents;
+    if (!places_.systemDocuments.empty()) {
+        // Windows: the game keeps its saves in the documents folder the
+        // system names, and nowhere else.
+        const std::string game = joined(places_.systemDocuments, kGameFolderName);
+        result_.searched.push_back(shortened(game));
+        FolderId id;
+        if (folderId(game, id))
+            candidate(game, id, documents);
+        return std::move(result_);
+    }
     std::vector<std::string> documentFolders;
     std::string userDirs;
     if (!places_.xdgConfigHome.empty()
@@ -401,6 +411,7 @@ GameFolderSearchPlaces GameFolderSearchPlaces::fromEnvironment()
 {
     GameFolderSearchPlaces places;
     places.home = withoutTrailingSlashes(platform::homeFolder());
+    places.systemDocuments = withoutTrailingSlashes(platform::documentsFolder());
     if (const std::string config = platform::environment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
         places.xdgConfigHome = config;
     else if (!places.home.empty())

@@ -44,6 +44,12 @@ struct GameFolderSearchPlaces {
     std::string winePrefix;        // $WINEPREFIX, may be empty
     std::string givenFolder;       // --save-folder, may be empty
     std::string rememberedFolder;  // the editor's folder of the last run, may be empty
+    // The documents folder the system itself names (Windows: the Documents
+    // known folder, followed wherever it was redirected). Where it is set,
+    // it is the one place searched after the user's folders; where it is
+    // empty (Linux) the XDG documents folder and the Wine and Proton
+    // prefixes are searched.
+    std::string systemDocuments;
 
     static GameFolderSearchPlaces fromEnvironment();
 };

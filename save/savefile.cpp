@@ -114,6 +114,49 @@ private:
     bool begun_ = false;
 };
 
+// Where a file this process holds open cannot be replaced (Windows), the
+// descriptor the model keeps of its loaded save is let go just before the
+// backup turn, under the folder's lock, and taken up again afterwards: the
+// new file's when the save succeeds (as on every system), the loaded file's
+// when it fails and the file at the name is still the one loaded.
+class KeptSourceRelease {
+public:
+    explicit KeptSourceRelease(SaveFileLayout& layout) : layout_(layout) {}
+
+    // Closes the kept descriptor when it holds the file at path.
+    void releaseIfItHolds(const rString& path)
+    {
+        const int kept = layout_.keptSource();
+        if (!platform::openFileBlocksReplace() || kept < 0)
+            return;
+        platform::FileInfo held, atName;
+        if (!platform::fileInfo(kept, held) || !platform::pathInfo(path.c_str(), atName) || held.device != atName.device
+            || held.fileId != atName.fileId)
+            return;
+        layout_.keepSource(-1);
+        released_ = true;
+    }
+
+    // The save failed: keeps the file at path again when it is still the one
+    // the model was loaded from.
+    void takeBack(const rString& path)
+    {
+        if (!released_)
+            return;
+        released_ = false;
+        const int error = platform::lastError();
+        rDosStream source;
+        rObject ignored;
+        if (openSaveFile(source, path, ignored) && fingerprintOf(source.handle()) == layout_.sourceFingerprint)
+            layout_.keepSource(platform::duplicateFile(source.handle()));
+        platform::setLastError(error);
+    }
+
+private:
+    SaveFileLayout& layout_;
+    bool released_ = false;
+};
+
 }  // namespace
 
 // The new file gets the permissions of the one it replaces, or those of a
@@ -255,6 +298,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
 
     const rString tempName = tempFileName();
     rDosStream temp;
+    KeptSourceRelease keptSource(save.fileLayout());
     // The system's error is read where a step fails, before clean-up calls
     // can change it.
     auto failWith = [&](uint32_t code, const char* detail, int systemError = 0) {
@@ -264,6 +308,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         temp.close();
         platform::removeFile(tempName.c_str());
         backupTurn.rollBack();
+        keptSource.takeBack(path);
         return false;
     };
 
@@ -296,6 +341,12 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     if (!options.overwriteChanged && writesOverItsSource(save, path) && exists(path)
         && fingerprintOf(path.c_str()) != save.fileLayout().sourceFingerprint)
         return failWith(erSaveSourceChanged, path.c_str());
+    // Another program holding the save without delete sharing (the game
+    // while it writes) is waited for briefly; the save is refused before
+    // anything changes when it does not let go.
+    if (!platform::waitUntilReplaceable(path.c_str()))
+        return failWith(erSaveReplace, path.c_str(), platform::lastError());
+    keptSource.releaseIfItHolds(path);
     if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
         return failWith(erSaveBackup, backup.c_str(), platform::lastError());
     if (!temp.close())

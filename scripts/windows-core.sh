@@ -32,14 +32,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver --wait || true
 fi
 
-# Known to fail on Windows today, left out of the run and named here so that
-# the log shows them (see the README, "Windows"):
-#  - replacing a save the process still holds open (the loaded save is kept
-#    open for the unchanged-on-disk check) is refused by Wine's MoveFileExW,
-#    so every test that saves a loaded model twice or replaces it fails;
-#  - a few foundation tests state POSIX facts (modes 0600/0666, "/a/b" as an
-#    absolute path).
-known_failures='WindowsSave.ReplacesTheSaveAndTurnsTheBackup:WindowsSave.AFailureAtEveryStep*:WindowsSave.ASaveHeldWithoutDeleteSharing*:WindowsSave.NamesCompareWithoutRegardToCase:Names/WindowsPaths.*:Progress.ASaveStopsOnlyBeforeTheReplace:Progress.LoadAndSaveTellHowFarTheyAre:Write.TwiceInARowGivesTheSameFile:FileStream.ExclusiveCreationRefusesAnExistingFile:FileStream.WritingAReadOnlyFileAddsOnlyTheOwnersPermission:Table/Normalise.Path/*'
+# Left out of the run and named here so that the log shows them: a few
+# foundation tests state POSIX facts (modes 0600/0666, "/a/b" as an absolute
+# path).
+known_failures='FileStream.ExclusiveCreationRefusesAnExistingFile:FileStream.WritingAReadOnlyFileAddsOnlyTheOwnersPermission:Table/Normalise.Path/*'
 echo "Left out as known failures on Windows: ${known_failures//:/ }"
 total=0 passed=0 failed=0 skipped=0 status=0
 for program in foundation_tests save_tests; do

@@ -40,6 +40,9 @@ protected:
 
 TEST_F(Progress, LoadAndSaveTellHowFarTheyAre)
 {
+    // This test saves a model of its own. The fixture's model would keep the
+    // file open, which on Windows stops any replace of it.
+    model.reset();
     SaveProgress progress;
     dSave loaded(rPath(path.c_str()), 0);
     ASSERT_TRUE(load(loaded, progress));

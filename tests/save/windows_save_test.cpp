@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,9 +70,14 @@ TEST_F(WindowsSave, ReplacesTheSaveAndTurnsTheBackup)
         << std::hex << model->errorCode() << " " << std::dec << model->errorParameter();
     EXPECT_EQ(readBytes(backup), original);
     EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"slot1.bak", "slot1.sav"}));
-    std::unique_ptr<dSave> back = loadSave(path);
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->character(0)->money, 12345u);
+    {
+        // A model keeps its file open, and on Windows a file held open (even
+        // with delete sharing) cannot be replaced: this one goes before the
+        // second save.
+        std::unique_ptr<dSave> back = loadSave(path);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->character(0)->money, 12345u);
+    }
 
     // A second save: the backup is the first save's result.
     const std::string first = readBytes(path);
@@ -109,6 +115,63 @@ TEST_F(WindowsSave, ASaveHeldWithoutDeleteSharingIsRefusedAndNothingChanges)
     EXPECT_EQ(platform::errorKind(int(model->errorParameter())), platform::ErrorKind::sharingViolation)
         << model->errorParameter();
     expectUntouched();
+}
+
+// Another process, started from windows_holder.exe beside the tests, holds
+// the save open without delete sharing until it is ended.
+class HolderProcess {
+public:
+    HolderProcess(const std::string& file, const std::string& readyMark)
+    {
+        const std::wstring program =
+            (fs::u8path(platform::programPath()).parent_path() / L"windows_holder.exe").wstring();
+        std::wstring command = L"\"" + program + L"\" \"" + wide(file) + L"\" \"" + wide(readyMark) + L"\"";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &process_))
+            return;
+        ::CloseHandle(process_.hThread);
+        for (int i = 0; i < 500 && !platform::exists(readyMark.c_str()); ++i) {
+            if (::WaitForSingleObject(process_.hProcess, 20) == WAIT_OBJECT_0)
+                break;  // ended without holding the file
+        }
+        holding_ = platform::exists(readyMark.c_str());
+    }
+    ~HolderProcess()
+    {
+        if (!process_.hProcess)
+            return;
+        ::TerminateProcess(process_.hProcess, 0);
+        ::WaitForSingleObject(process_.hProcess, 5000);
+        ::CloseHandle(process_.hProcess);
+    }
+    bool holding() const { return holding_; }
+
+private:
+    PROCESS_INFORMATION process_{};
+    bool holding_ = false;
+};
+
+TEST_F(WindowsSave, ASaveHeldByAnotherProcessIsRefusedAfterABriefWaitAndNothingChanges)
+{
+    ScratchDir marks;
+    std::optional<HolderProcess> holder;
+    holder.emplace(path, marks.file("holding"));
+    ASSERT_TRUE(holder->holding());
+    SaveOutcome outcome;
+    const bool saved = saveToFile(*model, rPath(path.c_str()), SaveOptions{}, &outcome);
+    holder.reset();
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(model->errorCode(), uint32_t(erSaveReplace));
+    EXPECT_EQ(platform::errorKind(int(model->errorParameter())), platform::ErrorKind::sharingViolation)
+        << model->errorParameter();
+    expectUntouched();
+    // Once the other program lets go, the same model saves (it took its file
+    // up again after the refusal).
+    ASSERT_TRUE(saveToFile(*model, rPath(path.c_str())))
+        << std::hex << model->errorCode() << " " << std::dec << model->errorParameter();
+    EXPECT_EQ(readBytes(backup), original);
 }
 
 TEST_F(WindowsSave, AReadOnlySaveIsRefusedWithItsReasonAndNothingChanges)

@@ -3,6 +3,7 @@
 #include "savefixture.h"
 #include "samplegen/gamedata.h"
 #include "samplegen/records.h"
+#include "rplatform.h"
 #include "savelayout.h"
 
 #include <gtest/gtest.h>
@@ -116,8 +117,11 @@ TEST(Write, TwiceInARowGivesTheSameFile)
     std::unique_ptr<dSave> loaded = loadSave(source);
     ASSERT_NE(loaded, nullptr);
     const std::string first = writeTo(*loaded, dir.file("first.sav"));
-    // The model now describes the file just written: move it over the source.
-    ASSERT_EQ(::rename(dir.file("first.sav").c_str(), source.c_str()), 0);
+    // The model now describes the file just written: move it over the source
+    // (letting go of the source first, as a save does where an open file
+    // cannot be replaced).
+    loaded->fileLayout().keepSource(-1);
+    ASSERT_TRUE(platform::renameFile(dir.file("first.sav").c_str(), source.c_str()));
     loaded->fileLayout().sourceFingerprint = fingerprintOf(source.c_str());
     const std::string second = writeTo(*loaded, dir.file("second.sav"));
     EXPECT_EQ(first, second);
