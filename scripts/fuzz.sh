@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (clang, build-fuzz/) and runs each for a while.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
-#   targets: saveheader saveload savedata inifile varlist character (all by default)
+#   targets: saveheader saveload savedata inifile varlist character charactersearch (all by default)
 # Each target starts from the seeds the sample-save generator writes into
 # build-fuzz/seeds/<target>/ and keeps what it finds new in
 # build-fuzz/corpus/<target>/. A crash stops the script with a non-zero exit;
@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(saveheader saveload savedata inifile varlist character)
+[ ${#targets[@]} -eq 0 ] && targets=(saveheader saveload savedata inifile varlist character charactersearch)
 
 "$root/scripts/ensure-deps.sh" clang-14 libclang-rt-14-dev
 
