@@ -3,87 +3,61 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-// A window this long keeps every shift within a byte.
-constexpr size_t kMaxWindow = 256;
-
-uint16_t pairAt(const uint8_t* p)
-{
-    return uint16_t(p[0] << 8 | p[1]);
-}
-}  // namespace
-
-// The set form of Horspool's search, on pairs of bytes (as Wu and Manber's
-// does): every pattern is looked for through its first window_ bytes; where
-// the last two bytes of the window can end none of them, the window moves on
-// by up to window_ - 1 bytes at once.
 rMultiSearch::rMultiSearch(std::vector<std::string> patterns) : patterns_(std::move(patterns))
 {
-    size_t shortest = SIZE_MAX;
-    for (const std::string& p : patterns_) {
+    for (const std::string& p : patterns_)
+        longest_ = std::max(longest_, p.size());
+}
+
+// The anchor of a pattern is its byte least frequent in the first piece
+// (the first of equals); a byte the piece lacks is the best anchor there is.
+void rMultiSearch::chooseAnchors(const uint8_t* data, size_t n)
+{
+    std::array<size_t, 256> count{};
+    for (size_t i = 0; i < n; ++i)
+        ++count[data[i]];
+    for (uint32_t k = 0; k < patterns_.size(); ++k) {
+        const std::string& p = patterns_[k];
         if (p.empty())
             continue;
-        shortest = std::min(shortest, p.size());
-        longest_ = std::max(longest_, p.size());
+        uint32_t best = 0;
+        for (uint32_t i = 1; i < p.size(); ++i)
+            if (count[uint8_t(p[i])] < count[uint8_t(p[best])])
+                best = i;
+        anchors_[uint8_t(p[best])].push_back({k, best});
     }
-    if (longest_ == 0)
-        return;
-    window_ = std::min(shortest, kMaxWindow);
-    windowEnd_.resize(patterns_.size());
-    if (window_ < 2)
-        return;  // single-byte patterns: every position is checked
-    shift_.assign(65536, uint8_t(window_ - 1));
-    for (size_t i = 0; i < patterns_.size(); ++i) {
-        const auto* p = reinterpret_cast<const uint8_t*>(patterns_[i].data());
-        if (patterns_[i].empty())
-            continue;
-        for (size_t q = 1; q < window_; ++q) {
-            uint8_t& s = shift_[pairAt(p + q - 1)];
-            s = std::min<uint8_t>(s, uint8_t(window_ - 1 - q));
-        }
-        windowEnd_[i] = pairAt(p + window_ - 2);
-    }
+    anchored_ = true;
 }
 
-bool rMultiSearch::matchesAt(const uint8_t* text, size_t n, size_t start, uint32_t pattern) const
+void rMultiSearch::scan(const uint8_t* text, size_t n, int64_t base, size_t startBelow, size_t endAfter, const Hit& hit)
 {
-    const std::string& p = patterns_[pattern];
-    return !p.empty() && start + p.size() <= n && std::memcmp(text + start, p.data(), p.size()) == 0;
-}
-
-void rMultiSearch::scan(const uint8_t* text, size_t n, int64_t base, size_t startBelow, size_t endAfter,
-                        const Hit& hit) const
-{
-    if (longest_ == 0 || n < window_)
-        return;
-    const auto report = [&](size_t start) {
-        if (start >= startBelow)
-            return;
-        for (uint32_t i = 0; i < patterns_.size(); ++i)
-            if (start + patterns_[i].size() > endAfter && matchesAt(text, n, start, i))
-                hit(i, base + int64_t(start));
-    };
-    if (window_ < 2) {
-        for (size_t start = 0; start < n; ++start)
-            report(start);
-        return;
-    }
-    size_t i = window_ - 1;  // last byte of the window
-    while (i < n) {
-        const uint16_t pair = pairAt(text + i - 1);
-        const uint8_t s = shift_[pair];
-        if (s) {
-            i += s;
+    found_.clear();
+    for (int b = 0; b < 256; ++b) {
+        const std::vector<Anchor>& list = anchors_[size_t(b)];
+        if (list.empty())
             continue;
+        const uint8_t* at = text;
+        const uint8_t* end = text + n;
+        while (at < end) {
+            at = static_cast<const uint8_t*>(std::memchr(at, b, size_t(end - at)));
+            if (!at)
+                break;
+            const size_t position = size_t(at - text);
+            for (const Anchor& a : list) {
+                const std::string& p = patterns_[a.pattern];
+                if (position < a.offset)
+                    continue;
+                const size_t start = position - a.offset;
+                if (start < startBelow && start + p.size() > endAfter && start + p.size() <= n
+                    && std::memcmp(text + start, p.data(), p.size()) == 0)
+                    found_.emplace_back(int64_t(start), a.pattern);
+            }
+            ++at;
         }
-        const size_t start = i + 1 - window_;
-        if (start >= startBelow)
-            return;
-        for (uint32_t k = 0; k < patterns_.size(); ++k)
-            if (windowEnd_[k] == pair && start + patterns_[k].size() > endAfter && matchesAt(text, n, start, k))
-                hit(k, base + int64_t(start));
-        ++i;
     }
+    std::sort(found_.begin(), found_.end());
+    for (const auto& [start, pattern] : found_)
+        hit(pattern, base + start);
 }
 
 void rMultiSearch::feed(const uint8_t* data, size_t n, const Hit& hit)
@@ -92,6 +66,8 @@ void rMultiSearch::feed(const uint8_t* data, size_t n, const Hit& hit)
         seen_ += int64_t(n);
         return;
     }
+    if (!anchored_)
+        chooseAnchors(data, n);
     // Hits that start in the bytes kept from before and end in this piece.
     if (!tail_.empty()) {
         std::string joined = tail_;

@@ -5,6 +5,7 @@
 // occurrences are all reported, each once. Within a piece hits come in order
 // of their start; a hit that needed the next piece to complete is reported
 // with that piece.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,18 +25,23 @@ public:
     int64_t bytesSeen() const { return seen_; }
 
 private:
+    struct Anchor {
+        uint32_t pattern;
+        uint32_t offset;  // of the anchor byte in the pattern
+    };
+    void chooseAnchors(const uint8_t* data, size_t n);
     // Reports the hits in text[0..n) that start before startBelow and end
     // after endAfter; base is the offset of text[0] in the whole data.
-    void scan(const uint8_t* text, size_t n, int64_t base, size_t startBelow, size_t endAfter, const Hit& hit) const;
-    bool matchesAt(const uint8_t* text, size_t n, size_t start, uint32_t pattern) const;
+    void scan(const uint8_t* text, size_t n, int64_t base, size_t startBelow, size_t endAfter, const Hit& hit);
 
     std::vector<std::string> patterns_;
-    size_t window_ = 0;   // bytes of each pattern the shift table is built from
-    size_t longest_ = 0;  // longest pattern
-    // For the two bytes that end the current window: how far it may move
-    // before they can end the first window_ bytes of a pattern.
-    std::vector<uint8_t> shift_;
-    std::vector<uint16_t> windowEnd_;  // per pattern: its two bytes at window_ - 2
-    std::string tail_;                 // the last longest_ - 1 bytes seen, for hits across pieces
+    size_t longest_ = 0;
+    bool anchored_ = false;
+    // Per byte value: the patterns whose anchor it is. Each pattern is
+    // anchored on its byte that is rarest in the data's first piece, so that
+    // a scan for those few bytes (memchr) passes over most of the data.
+    std::array<std::vector<Anchor>, 256> anchors_;
+    std::vector<std::pair<int64_t, uint32_t>> found_;  // hits of one scan, put in order
+    std::string tail_;                                 // the last longest_ - 1 bytes seen, for hits across pieces
     int64_t seen_ = 0;
 };
