@@ -1,7 +1,7 @@
 // Opens and saves a large generated save and compares the times with raw
 // zlib on the same data. Usage:
 //   bench_save [--map-mib N] [--humans H] [--vars V] [--blocks B] [--dir DIR]
-// Load and Write each run in a child process so that their peak memory is
+// Load, Write and the save procedure each run in a child process so that their peak memory is
 // measured apart from the generator's.
 #include "charactersearch.h"
 #include "dsave.h"
@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -148,7 +149,7 @@ int childStep(const std::string& mode, const std::string& path)
         copy.flush(0);
         const double copySeconds = secondsSince(start);
         start = Clock::now();
-        copy.flush(-1);
+        copy.sync();
         const double flushSeconds = secondsSince(start);
         copy.remove();
         target.remove();
@@ -156,6 +157,17 @@ int childStep(const std::string& mode, const std::string& path)
             return 1;
         std::printf("%.6f %ld %.6f %.6f\n", seconds, peakMemoryKiB(), copySeconds, flushSeconds);
         return 0;
+    }
+    if (mode == "--child-save") {
+        // The whole save procedure over the file just loaded: write to a
+        // temporary file, flush it, keep the old file as .bak and in the
+        // backup history (a copy, flushed), move the new file into place.
+        SaveOptions options;
+        start = Clock::now();
+        const bool ok = saveToFile(model, rString(path.c_str()), options);
+        seconds = secondsSince(start);
+        if (!ok)
+            return 1;
     }
     // The high-water mark of this process image alone (not of the parent it
     // was forked from).
@@ -348,6 +360,13 @@ int main(int argc, char** argv)
     const ChildResult zlibLoad = inChild("--child-load", path);
     unsetenv("VESK_INFLATER");
     const ChildResult write = inChild("--child-write", path);
+    // The save procedure keeps its backup history in a folder of its own here.
+    const std::string dataHome = path + ".data";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const ChildResult saved = inChild("--child-save", path);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataHome, ignored);
+    std::remove((path.substr(0, path.size() - 4) + ".bak").c_str());
     std::remove(path.c_str());
 
     const double loadBase = inflateSeconds + passes;
@@ -369,10 +388,16 @@ int main(int argc, char** argv)
     std::printf("%-40s %9.3f\n", "raw deflate level 6 (world + map)", deflateSeconds);
     std::printf("%-40s %9.3f   over single-threaded deflate %.2f (aim <= 0.6)\n", "Write", write.seconds,
                 write.seconds / deflateSeconds);
-    std::printf("%-40s %9.3f   copy share of Write %.2f\n", "copy of the output, file to file", write.copySeconds,
-                write.copySeconds / write.seconds);
-    std::printf("%-40s %9.3f   flush share of Write + flush %.2f\n", "flush of that copy to disk", write.flushSeconds,
-                write.flushSeconds / (write.seconds + write.flushSeconds));
+    // The save procedure copies a file's worth twice besides compressing:
+    // the compressed blocks from their scratch file into the output, and the
+    // replaced save into the backup history (that copy is flushed too); and it
+    // flushes twice: the new file, and the history's copy.
+    std::printf("%-40s %9.3f   over Write %.2f\n", "save procedure (saveToFile)", saved.seconds,
+                saved.seconds / write.seconds);
+    std::printf("%-40s %9.3f   copy share of the save procedure %.3f (two copies of the file)\n",
+                "copy of the output, file to file", write.copySeconds, 2 * write.copySeconds / saved.seconds);
+    std::printf("%-40s %9.3f   flush share of the save procedure %.3f (two flushes)\n", "flush of that copy to disk",
+                write.flushSeconds, 2 * write.flushSeconds / saved.seconds);
     std::printf("\npeak memory: Load %ld KiB, Load + Write %ld KiB\n", load.peakKiB, write.peakKiB);
 
     std::printf("\ncompressing the decoded map (%.1f MiB), file to file, %u cores\n", double(map.size()) / 1048576.0,
