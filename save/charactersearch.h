@@ -47,8 +47,10 @@ public:
 
     // The next n bytes of the decoded map.
     void feed(const uint8_t* data, size_t n);
-    // The scan cannot answer (too many markers, or offsets beyond 2 GiB).
+    // The scan cannot answer (too many markers, offsets beyond 2 GiB, or it
+    // was abandoned): the caller searches by passes.
     bool overflowed() const { return overflowed_; }
+    void abandon() { overflowed_ = true; }
     // After the whole map was fed: the place of the human at index human,
     // reading the records at the markers from map (the same bytes).
     CharacterPlace place(uint32_t human, rStream& map, const rString& expectedName);

@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -198,8 +199,12 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     bool scanned = true;
     {
         std::unique_ptr<PieceWorker> worker;
-        if (scan)
-            worker = std::make_unique<PieceWorker>([scan](const uint8_t* data, size_t n) { scan->feed(data, n); });
+        try {
+            if (scan)
+                worker = std::make_unique<PieceWorker>([scan](const uint8_t* data, size_t n) { scan->feed(data, n); });
+        } catch (...) {
+            scan->abandon();  // no thread or no memory for it: the per-human passes find the same
+        }
         rInflateStream inflate(&file);
         copyWithProgress(
             temp, inflate, -1, progress_, [&file] { return int64_t(file.tell()); }, worker.get());

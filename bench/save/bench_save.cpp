@@ -377,11 +377,13 @@ int main(int argc, char** argv)
     // zlib's inflate plus those searches. Write's is one zlib deflate on one
     // core, which the parallel compressor goes below.
     // Load inflates and searches side by side; its floor is zlib's inflate.
-    std::printf("%-40s %9.3f   over zlib inflate alone %.2f (aim <= 0.75), over inflate + searches %.2f\n",
+    // The processor time is the whole child's (both threads, start-up included):
+    // on a busy machine it tells what Load needs, the wall time what it got.
+    std::printf("%-40s %9.3f   over zlib inflate alone %.2f (aim <= 0.75), over inflate + searches %.2f, cpu %.3f s\n",
                 rInflateStream::fastInflaterBuiltIn() ? "Load (ISA-L inflater)" : "Load (zlib)", load.seconds,
-                load.seconds / inflateSeconds, load.seconds / loadBase);
-    std::printf("%-40s %9.3f   over zlib inflate alone %.2f\n", "Load, zlib as the only inflater", zlibLoad.seconds,
-                zlibLoad.seconds / inflateSeconds);
+                load.seconds / inflateSeconds, load.seconds / loadBase, load.cpuSeconds);
+    std::printf("%-40s %9.3f   over zlib inflate alone %.2f, cpu %.3f s\n", "Load, zlib as the only inflater",
+                zlibLoad.seconds, zlibLoad.seconds / inflateSeconds, zlibLoad.cpuSeconds);
     std::printf("%-40s %9.3f\n", "record search, one pass per human", search.perHuman);
     std::printf("%-40s %9.3f   ratio %.2f, %s (%d records)\n", "record search, one pass for all", search.onePass,
                 search.onePass / search.perHuman, search.same ? "same places" : "DIFFERENT places", search.found);
