@@ -1,10 +1,56 @@
 #include "rarcstrm.h"
 
+#include "rplatform.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
+#ifdef VESK_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
+#endif
 
 namespace {
 constexpr uint32_t kInitFailure = 65535;
+
+std::atomic<int>& zlibOnlySetting()
+{
+    // -1: not read from the environment yet.
+    static std::atomic<int> setting{-1};
+    return setting;
+}
+}  // namespace
+
+#ifdef VESK_HAVE_ISAL
+struct rInflateStream::IsalState {
+    inflate_state state;
+};
+#else
+struct rInflateStream::IsalState {};
+#endif
+
+bool rInflateStream::fastInflaterBuiltIn()
+{
+#ifdef VESK_HAVE_ISAL
+    return true;
+#else
+    return false;
+#endif
+}
+
+void rInflateStream::setZlibOnly(bool zlibOnly)
+{
+    zlibOnlySetting().store(zlibOnly ? 1 : 0);
+}
+
+bool rInflateStream::zlibOnly()
+{
+    int setting = zlibOnlySetting().load();
+    if (setting < 0) {
+        setting = platform::environment("VESK_INFLATER") == "zlib" ? 1 : 0;
+        zlibOnlySetting().store(setting);
+    }
+    return setting == 1;
 }
 
 rArcStream::rArcStream(rStream* inner, uint32_t bufferSize) : rPipeStream(inner, bufferSize) {}
@@ -44,6 +90,9 @@ rInflateStream::~rInflateStream()
 
 int rInflateStream::step(int flush)
 {
+    chosen_ = true;  // a stream once begun stays with its inflater
+    if (isal_)
+        return isalStep();
     const int result = inflate(&zs_, flush);
     // A preset dictionary is never used by saves: treat it as damaged data.
     if ((result < 0 && result != Z_BUF_ERROR) || result == Z_NEED_DICT)
@@ -56,6 +105,75 @@ void rInflateStream::resetZlib()
     check(inflateReset(&zs_) >= 0, erInflate);
     finished_ = false;
     sourceEnded_ = false;
+    chosen_ = false;
+    isal_.reset();
+}
+
+// Called once the first compressed bytes are in: ISA-L takes the streams
+// whose two header bytes say deflate with a 32 KiB window, no preset
+// dictionary and a valid check. Everything else (damaged headers included)
+// stays with zlib, which then gives its own reasons.
+void rInflateStream::chooseInflater()
+{
+    if (chosen_ || (zs_.avail_in < 2 && !sourceEnded_))
+        return;
+    chosen_ = true;
+#ifdef VESK_HAVE_ISAL
+    if (zlibOnly() || zs_.avail_in < 2)
+        return;
+    const uint8_t cmf = zs_.next_in[0];
+    const uint8_t flg = zs_.next_in[1];
+    if (cmf != 0x78 || (flg & 0x20) != 0 || (cmf * 256 + flg) % 31 != 0)
+        return;
+    isal_.reset(new (std::nothrow) IsalState);
+    if (!isal_)
+        return;  // zlib then, which needs no more memory
+    isal_inflate_init(&isal_->state);
+    isal_->state.crc_flag = ISAL_ZLIB;
+#endif
+}
+
+// One ISA-L step over the same buffers as zlib's, its results in zlib's terms.
+int rInflateStream::isalStep()
+{
+#ifdef VESK_HAVE_ISAL
+    inflate_state& st = isal_->state;
+    st.next_in = zs_.next_in;
+    st.avail_in = zs_.avail_in;
+    st.next_out = zs_.next_out;
+    st.avail_out = zs_.avail_out;
+    const uint32_t inBefore = st.avail_in;
+    const uint32_t outBefore = st.avail_out;
+    const int result = isal_inflate(&st);
+    zs_.next_in = st.next_in;
+    zs_.avail_in = st.avail_in;
+    zs_.next_out = st.next_out;
+    zs_.avail_out = st.avail_out;
+    if (result == ISAL_NEED_DICT) {
+        check(false, erInflate, nullptr, uint32_t(Z_NEED_DICT));
+        return Z_NEED_DICT;
+    }
+    if (result < 0) {
+        check(false, erInflate, nullptr, uint32_t(-Z_DATA_ERROR));
+        return Z_DATA_ERROR;
+    }
+    if (st.block_state == ISAL_BLOCK_FINISH)
+        return Z_STREAM_END;
+    return st.avail_in == inBefore && st.avail_out == outBefore ? Z_BUF_ERROR : Z_OK;
+#else
+    return Z_STREAM_ERROR;
+#endif
+}
+
+// True when only the Adler-32 trailer is left of the stream.
+bool rInflateStream::lastBlockDone() const
+{
+#ifdef VESK_HAVE_ISAL
+    if (isal_)
+        return isal_->state.block_state == ISAL_BLOCK_INPUT_DONE
+            || (isal_->state.bfinal && isal_->state.block_state == ISAL_BLOCK_NEW_HDR);
+#endif
+    return (zs_.data_type & 0xC0) == 0xC0;
 }
 
 // Keeps the pipe stream's view of the buffer in step with zlib's, so that a
@@ -64,6 +182,12 @@ void rInflateStream::syncBuffer()
 {
     bufferIndex_ = uint32_t(zs_.next_in - buffer_);
     bufferEnd_ = int32_t(bufferIndex_ + zs_.avail_in);
+#ifdef VESK_HAVE_ISAL
+    // ISA-L reads ahead into a bit buffer; whole bytes held there are not
+    // used yet either.
+    if (isal_ && isal_->state.read_in_length > 0)
+        bufferEnd_ += isal_->state.read_in_length / 8;
+#endif
 }
 
 bool rInflateStream::refill()
@@ -84,6 +208,7 @@ bool rInflateStream::refill()
     }
     zs_.avail_in += got;
     syncBuffer();
+    chooseInflater();
     return got > 0;
 }
 
@@ -102,8 +227,7 @@ void rInflateStream::readTrailer()
             return;
         }
         // Only the trailer is left once the last block has ended.
-        const bool lastBlockDone = (zs_.data_type & 0xC0) == 0xC0;
-        if (!lastBlockDone || zs_.avail_in >= 4 || !refill())
+        if (!lastBlockDone() || zs_.avail_in >= 4 || !refill())
             return;
     }
 }

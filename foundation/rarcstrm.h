@@ -4,7 +4,10 @@
 // written to it into its target. The buffer holds compressed bytes.
 #include "rpipstrm.h"
 
+#include <memory>
 #include <zlib.h>
+
+struct inflate_state;
 
 class rArcStream : public rPipeStream {
 public:
@@ -25,6 +28,11 @@ protected:
     bool initialised_ = false;
 };
 
+// Where ISA-L (libisal) was found at build time, a stream whose header zlib's
+// defaults would write (32 KiB window, no dictionary) is decoded by ISA-L's
+// faster inflater; any other stream, and every stream elsewhere, by zlib. The
+// two deliver the same bytes, end at the same place and fail with the same
+// error (erInflate, parameter 3 for damaged data and 2 for a dictionary).
 class rInflateStream : public rArcStream {
 public:
     explicit rInflateStream(rStream* source, uint32_t bufferSize = kBufferSize);
@@ -35,6 +43,16 @@ public:
     // True once the whole zlib stream, trailer included, has been decoded.
     bool finished() const { return finished_; }
 
+    // Whether the faster inflater was built in.
+    static bool fastInflaterBuiltIn();
+    // Streams made from now on use zlib alone (true) or the faster inflater
+    // where it applies (false). Starts as the environment variable
+    // VESK_INFLATER says: "zlib" forces zlib.
+    static void setZlibOnly(bool zlibOnly);
+    static bool zlibOnly();
+    // True when this stream decodes with the faster inflater.
+    bool usesFastInflater() const { return isal_ != nullptr; }
+
 protected:
     void resetZlib() override;
 
@@ -42,9 +60,15 @@ private:
     bool refill();
     void syncBuffer();
     void readTrailer();
+    void chooseInflater();
+    int isalStep();
+    bool lastBlockDone() const;
 
     bool finished_ = false;
     bool sourceEnded_ = false;
+    bool chosen_ = false;  // the inflater was chosen from the stream's header
+    struct IsalState;
+    std::unique_ptr<IsalState> isal_;
 };
 
 class rDeflateStream : public rArcStream {

@@ -92,6 +92,37 @@ void saveSeeds(const fs::path& out, bool& ok)
     }
 }
 
+// The input of the charactersearch target: the humans with their names, a
+// piece size and the decoded current map.
+Bytes searchInput(const Save& save, uint8_t piece)
+{
+    Bytes input;
+    putU8(input, uint8_t(save.humanIds.size()));
+    for (const std::string& id : save.humanIds) {
+        putU8(input, uint8_t(id.size()));
+        putText(input, id);
+        const std::string name = cp1251(humanName(id));
+        putU8(input, uint8_t(name.size()));
+        putText(input, name);
+    }
+    putU8(input, piece);
+    if (const auto current = currentMapIndex(save))
+        putBytes(input, save.maps[*current].data);
+    return input;
+}
+
+void searchSeeds(const fs::path& out, bool& ok)
+{
+    uint8_t piece = 0;
+    for (Broken kind : {Broken::DecoyRecords, Broken::WindowStraddle, Broken::MissingRecord, Broken::RecordNameCase,
+                        Broken::RecordCutOffPartial, Broken::NulNameDecoy, Broken::LocatorMissing}) {
+        const Save save = brokenSave(kind, 7);
+        if (save.humanIds.size() <= 8 && currentMapIndex(save))
+            ok = put(out / "charactersearch", brokenInfo(kind).name, searchInput(save, piece)) && ok;
+        piece = uint8_t(piece * 7 + 3);
+    }
+}
+
 void characterSeeds(const fs::path& out, bool& ok)
 {
     uint64_t seed = 1;
@@ -141,6 +172,7 @@ int main(int argc, char** argv)
     bool ok = true;
     saveSeeds(out, ok);
     characterSeeds(out, ok);
+    searchSeeds(out, ok);
     settingsSeeds(out, argv[2], ok);
     if (!ok)
         std::fprintf(stderr, "vesk-fuzz-seeds: could not write every seed into %s\n", argv[1]);

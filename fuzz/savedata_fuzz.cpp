@@ -8,6 +8,9 @@
 #include "dsave.h"
 #include "fuzzinput.h"
 #include "fuzzcatalogue.h"
+#include "rarcstrm.h"
+
+#include <cstdlib>
 
 #include <string>
 #include <zlib.h>
@@ -125,9 +128,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     rMemoryStream stream(0, 65536);
     fillMemoryStream(stream, reinterpret_cast<const uint8_t*>(file.data()), file.size());
     dSave save(rString("fuzz.sav"), 0);
-    if (save.Load(stream, fuzzCatalogue())) {
+    const bool loaded = save.Load(stream, fuzzCatalogue());
+    if (loaded) {
         rString text;
         save.Describe(text, true, fuzzCatalogue());
+    }
+    // With zlib as the only inflater the same save loads or fails alike.
+    if (rInflateStream::fastInflaterBuiltIn()) {
+        stream.clearError();
+        stream.seek(0, 0);
+        rInflateStream::setZlibOnly(true);
+        dSave second(rString("fuzz.sav"), 0);
+        const bool loadedAgain = second.Load(stream, fuzzCatalogue());
+        rInflateStream::setZlibOnly(false);
+        if (loadedAgain != loaded || second.errorCode() != save.errorCode()
+            || second.characterCount() != save.characterCount())
+            std::abort();
     }
     return 0;
 }

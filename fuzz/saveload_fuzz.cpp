@@ -3,6 +3,9 @@
 #include "dsave.h"
 #include "fuzzinput.h"
 #include "fuzzcatalogue.h"
+#include "rarcstrm.h"
+
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -19,11 +22,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!file.open(path, omReadOnly))
         return 0;
     dSave save(path, 0);
-    if (save.Load(file, fuzzCatalogue())) {
+    const bool loaded = save.Load(file, fuzzCatalogue());
+    if (loaded) {
         rString text;
         save.Describe(text, true, fuzzCatalogue());
         for (uint32_t i = 0; i < save.characterCount(); ++i)
             (void)save.character(i)->recordSize();
+    }
+    // With zlib as the only inflater the same file loads or fails alike.
+    if (rInflateStream::fastInflaterBuiltIn()) {
+        rDosStream again;
+        if (!again.open(path, omReadOnly))
+            return 0;
+        rInflateStream::setZlibOnly(true);
+        dSave second(path, 0);
+        const bool loadedAgain = second.Load(again, fuzzCatalogue());
+        rInflateStream::setZlibOnly(false);
+        if (loadedAgain != loaded || second.errorCode() != save.errorCode()
+            || second.characterCount() != save.characterCount())
+            std::abort();
     }
     return 0;
 }

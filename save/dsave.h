@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+class CharacterScan;
 class GameCatalogue;
 struct SaveFileLayout;
 
@@ -102,9 +103,10 @@ private:
     bool openUnchangedSource(rDosStream& source, bool overwriteChanged);
 
     bool loadVariables(dVarList& list, const char* which);
-    bool inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail);
+    bool inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail,
+                       CharacterScan* scan);
     bool decodeCurrentMap(rStream& file, const rString& blockName, const GameCatalogue& catalogue);
-    bool findCharacter(uint32_t human, const GameCatalogue& catalogue);
+    bool findCharacter(uint32_t human, const GameCatalogue& catalogue, CharacterScan& scan);
     template <typename Fill>
     bool deflateToScratch(rDosStream& scratchFile, Fill write);
     bool writeWorldBlock(rStream& output, rDosStream& scratch, const char* target);

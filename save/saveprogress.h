@@ -9,6 +9,7 @@
 #include <functional>
 
 class rStream;
+class PieceWorker;
 
 class SaveProgress {
 public:
@@ -51,9 +52,11 @@ private:
 // each step: the bytes copied are added, or, when position is given, the
 // progress is set to what it returns (for example the read position in a
 // compressed file being decoded). Stops with false on a stream error (in
-// target's error record) or when a cancel was requested.
+// target's error record) or when a cancel was requested. With an observer,
+// every step's bytes are read into its pieces and handed to it once written
+// (it stops the copy with false when it failed).
 bool copyWithProgress(rStream& target, rStream& source, int32_t count, SaveProgress* progress,
-                      const std::function<int64_t()>& position = {});
+                      const std::function<int64_t()>& position = {}, PieceWorker* observer = nullptr);
 
 // True when progress is given and its work was asked to stop.
 inline bool cancelRequested(const SaveProgress* progress)

@@ -3,7 +3,8 @@
 #include "gamecatalogue.h"
 #include "rarcstrm.h"
 #include "rcodepage.h"
-#include "rfndstream.h"
+#include "charactersearch.h"
+#include "pieceworker.h"
 #include "rsystem.h"
 #include "savelayout.h"
 #include "saveerrors.h"
@@ -13,7 +14,9 @@
 
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 constexpr char kSaveTag[4] = {'E', 'r', 'S', 'g'};
@@ -37,15 +40,6 @@ bool wasTooLong(const rStream& s)
     return s.errorCode() == erStreamRead && s.errorParameter() > kMaxSaveString;
 }
 
-// The bytes that mark a human's object entry in the decoded map data.
-std::string humanLocator(const rString& id)
-{
-    const uint32_t n = id.length();
-    std::string bytes = {char(1), char(n), char(n >> 8), char(n >> 16), char(n >> 24)};
-    bytes.append(id.c_str(), n);
-    bytes.append(9, '\0');
-    return bytes;
-}
 }  // namespace
 
 bool dSave::ReadHeader(rStream& s)
@@ -129,7 +123,7 @@ bool dSave::Load(rStream& file, const GameCatalogue& catalogue)
     if (fileSize >= 0 && worldEnd > fileSize)
         return fail(erSaveWorldData);
 
-    if (!inflateToTemp(file, layout.worldTemp, erSaveWorldData, nullptr))
+    if (!inflateToTemp(file, layout.worldTemp, erSaveWorldData, nullptr, nullptr))
         return false;
     file.seek(int32_t(worldEnd), 0);
 
@@ -191,8 +185,10 @@ bool dSave::loadVariables(dVarList& list, const char* which)
 
 // Decodes a zlib block of file into a fresh temporary file, then reopens that
 // file for reading. Damaged data and a failing disk are told apart: the one is
-// the save's fault (damagedCode), the other the machine's.
-bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail)
+// the save's fault (damagedCode), the other the machine's. With a scan, the
+// decoded bytes are searched on a second thread while the next are decoded.
+bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode, const char* damagedDetail,
+                          CharacterScan* scan)
 {
     const rString name = tempFileName();
     if (name.isEmpty())
@@ -200,14 +196,27 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     if (!temp.open(name, omCreateTemp))
         return fail(erSaveTempFile, name.c_str(), uint32_t(platform::lastError()));
     bool finished = false;
+    bool scanned = true;
     {
+        std::unique_ptr<PieceWorker> worker;
+        try {
+            if (scan)
+                worker = std::make_unique<PieceWorker>([scan](const uint8_t* data, size_t n) { scan->feed(data, n); });
+        } catch (...) {
+            scan->abandon();  // no thread or no memory for it: the per-human passes find the same
+        }
         rInflateStream inflate(&file);
-        copyWithProgress(temp, inflate, -1, progress_, [&file] { return int64_t(file.tell()); });
+        copyWithProgress(
+            temp, inflate, -1, progress_, [&file] { return int64_t(file.tell()); }, worker.get());
         finished = inflate.finished();
         inflate.detach();
+        // The worker's thread ends here whatever happened.
+        scanned = !worker || worker->finish();
     }
     if (cancelRequested(progress_))
         return fail(erSaveCancelled);
+    if (!scanned)
+        return fail(erInsufMemory);
     const bool writeFailed = temp.errorCode() == erStreamWrite;
     temp.clearError();
     if (writeFailed || !temp.flush(-1))
@@ -219,57 +228,45 @@ bool dSave::inflateToTemp(rStream& file, rDosStream& temp, uint32_t damagedCode,
     return true;
 }
 
+// Decodes the current map and finds every human's record in it: one pass
+// over the data as it is decoded finds all locators and markers at once.
 bool dSave::decodeCurrentMap(rStream& file, const rString& blockName, const GameCatalogue& catalogue)
 {
-    if (!inflateToTemp(file, layout_->mapTemp, erSaveMapData, blockName.c_str()))
+    std::vector<rString> ids;
+    for (uint32_t i = 0; i < humanCount(); ++i)
+        ids.push_back(humanId(i));
+    CharacterScan scan(ids);
+    if (!inflateToTemp(file, layout_->mapTemp, erSaveMapData, blockName.c_str(), &scan))
         return false;
     for (uint32_t i = 0; i < humanCount(); ++i)
-        if (!findCharacter(i, catalogue))
+        if (!findCharacter(i, catalogue, scan))
             return false;
     return true;
 }
 
 // Finds a human's entry in the decoded map (its locator), then from there the
 // first character record that carries the human's name.
-bool dSave::findCharacter(uint32_t human, const GameCatalogue& catalogue)
+bool dSave::findCharacter(uint32_t human, const GameCatalogue& catalogue, CharacterScan& scan)
 {
-    static const rString none;
     rDosStream& mapTemp = layout_->mapTemp;
     const rString& id = humanId(human);
     const rString& expected = catalogue.humanName(id.c_str());
     if (expected.isEmpty())
         return fail(erSaveHumanName, id.c_str());
 
-    const std::string locator = humanLocator(id);
-    mapTemp.clearError();
-    mapTemp.seek(0, 0);
-    int32_t locatorAt = -1;
-    {
-        rFndStream search(&mapTemp, none);
-        search.find(rSearchPattern(locator.data(), uint32_t(locator.size())));
-        locatorAt = search.foundPosition();
-    }
-    if (locatorAt < 0)
+    const CharacterPlace place =
+        scan.overflowed() ? findCharacterByPasses(mapTemp, id, expected) : scan.place(human, mapTemp, expected);
+    if (place.locatorAt < 0)
         return fail(erSaveLocator, id.c_str());
-
-    static const uint8_t marker[12] = {7, 0, 0, 0, 'e', 'x', 't', 'm', 'r', 'o', 'b', 0};
-    mapTemp.clearError();
-    mapTemp.seek(locatorAt, 0);
-    int32_t recordAt = -1;
-    {
-        rFndStream search(&mapTemp, expected);
-        search.find(rSearchPattern(marker, sizeof marker));
-        recordAt = search.foundPosition();
-    }
-    if (recordAt < 0)
+    if (place.recordAt < 0)
         return true;  // a human without a record of its own is left out
 
     mapTemp.clearError();
-    mapTemp.seek(recordAt, 0);
+    mapTemp.seek(place.recordAt, 0);
     auto pers = std::make_unique<dPers>();
     if (!pers->load(mapTemp))
         return fail(erSaveCharacter, id.c_str());
-    layout_->characterOffsets.add(uint32_t(recordAt));
+    layout_->characterOffsets.add(uint32_t(place.recordAt));
     characterHumans.add(human);
     characters.push_back(std::move(pers));
     return true;

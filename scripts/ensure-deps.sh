@@ -11,8 +11,8 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev
           # validators of the desktop entry and the metainfo, the MIME
           # database, the manual pages' checker and the Debian package tools
           librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
-          # the save benchmark compares Intel ISA-L's inflater with zlib (the
-          # programs themselves do not use it)
+          # Intel ISA-L's inflater: the programs open saves with it where the
+          # build finds it (zlib otherwise), the save benchmark compares the two
           libisal-dev)
 packages+=("$@")
 

@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets (clang, build-fuzz/) and runs each for a while.
 # Usage: scripts/fuzz.sh [seconds-per-target] [target...]
 #   targets: saveheader saveload savedata inifile varlist character catalogue
-#            locatortext historynames compare roundtrip applyedits (all by default)
+#            locatortext historynames compare roundtrip applyedits charactersearch
+#            (all by default)
 # Each target starts from the seeds the sample-save generator writes into
 # build-fuzz/seeds/<target>/ and those kept in fuzz/seeds/<target>/ (text
 # inputs written by hand), and keeps what it finds new in
@@ -14,7 +15,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(saveheader saveload savedata inifile varlist character catalogue \
-  locatortext historynames compare roundtrip applyedits)
+  locatortext historynames compare roundtrip applyedits charactersearch)
 
 "$root/scripts/ensure-deps.sh" clang-14 libclang-rt-14-dev
 

@@ -1,9 +1,11 @@
 // Opens and saves a large generated save and compares the times with raw
 // zlib on the same data. Usage:
 //   bench_save [--map-mib N] [--humans H] [--vars V] [--blocks B] [--dir DIR]
-// Load and Write each run in a child process so that their peak memory is
+// Load, Write and the save procedure each run in a child process so that their peak memory is
 // measured apart from the generator's.
+#include "charactersearch.h"
 #include "dsave.h"
+#include "rarcstrm.h"
 #include "paralleldeflate.h"
 #include "gamecatalogue.h"
 #include "rdosstrm.h"
@@ -16,11 +18,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
+#include <vector>
 #include <zlib.h>
 #ifdef VESK_HAVE_ISAL
 #include <isa-l/igzip_lib.h>
@@ -39,7 +43,9 @@ struct ChildResult {
     double seconds = -1;
     long peakKiB = 0;
     long bytes = 0;
-    double cpuSeconds = 0;  // user and system time of the whole child
+    double copySeconds = 0;   // write only: one file-to-file copy of the output
+    double flushSeconds = 0;  // write only: flushing that copy to disk
+    double cpuSeconds = 0;    // user and system time of the whole child
 };
 
 // Runs this program again in a fresh process for one measured step, so that
@@ -58,10 +64,14 @@ ChildResult inChild(const char* mode, const std::string& path)
     }
     close(fds[1]);
     ChildResult result;
-    char text[64] = {};
+    char text[128] = {};
     (void)!read(fds[0], text, sizeof text - 1);
     close(fds[0]);
-    std::sscanf(text, "%lf %ld %ld", &result.seconds, &result.peakKiB, &result.bytes);
+    if (std::strcmp(mode, "--child-write") == 0)
+        std::sscanf(text, "%lf %ld %lf %lf", &result.seconds, &result.peakKiB, &result.copySeconds,
+                    &result.flushSeconds);
+    else
+        std::sscanf(text, "%lf %ld %ld", &result.seconds, &result.peakKiB, &result.bytes);
     int status = 0;
     struct rusage usage {};
     wait4(pid, &status, 0, &usage);
@@ -126,7 +136,36 @@ int childStep(const std::string& mode, const std::string& path)
         start = Clock::now();
         const bool ok = model.Write(target) && target.flush(-1);
         seconds = secondsSince(start);
+        // What the writer's copies between files cost: the compressed blocks
+        // go through a scratch file before they land in the output, so one
+        // copy of a file of the output's size is their upper bound. Then the
+        // flush to disk that the save procedure adds (and keeps).
+        const std::string copyPath = path + ".copy";
+        rDosStream source, copy;
+        source.open(out.c_str(), omReadOnly);
+        copy.open(copyPath.c_str(), omCreateNew);
+        start = Clock::now();
+        copy.copyFrom(source, -1);
+        copy.flush(0);
+        const double copySeconds = secondsSince(start);
+        start = Clock::now();
+        copy.sync();
+        const double flushSeconds = secondsSince(start);
+        copy.remove();
         target.remove();
+        if (!ok)
+            return 1;
+        std::printf("%.6f %ld %.6f %.6f\n", seconds, peakMemoryKiB(), copySeconds, flushSeconds);
+        return 0;
+    }
+    if (mode == "--child-save") {
+        // The whole save procedure over the file just loaded: write to a
+        // temporary file, flush it, keep the old file as .bak and in the
+        // backup history (a copy, flushed), move the new file into place.
+        SaveOptions options;
+        start = Clock::now();
+        const bool ok = saveToFile(model, rString(path.c_str()), options);
+        seconds = secondsSince(start);
         if (!ok)
             return 1;
     }
@@ -197,6 +236,51 @@ double onePass(const samplegen::Bytes& map, const samplegen::Bytes& needle)
     return secondsSince(start);
 }
 
+// The record search of Load over the decoded map in a file: one pass for all
+// humans against one search per human, with the places each found.
+struct SearchTimes {
+    double perHuman = 0;
+    double onePass = 0;
+    bool same = true;
+    int found = 0;
+};
+
+SearchTimes compareSearches(const std::string& mapPath, const std::vector<std::string>& idTexts,
+                            const GameCatalogue& catalogue)
+{
+    SearchTimes t;
+    std::vector<rString> ids;
+    for (const std::string& id : idTexts)
+        ids.emplace_back(id.c_str());
+    rDosStream map;
+    if (!map.open(mapPath.c_str(), omReadOnly))
+        return t;
+    std::vector<CharacterPlace> byPasses;
+    auto start = Clock::now();
+    for (const rString& id : ids)
+        byPasses.push_back(findCharacterByPasses(map, id, catalogue.humanName(id.c_str())));
+    t.perHuman = secondsSince(start);
+
+    start = Clock::now();
+    CharacterScan scan(ids);
+    std::vector<uint8_t> piece(256 * 1024);
+    rDosStream input;
+    input.open(mapPath.c_str(), omReadOnly);
+    for (;;) {
+        const uint32_t got = input.readSome(piece.data(), uint32_t(piece.size()));
+        if (got == 0)
+            break;
+        scan.feed(piece.data(), got);
+    }
+    for (uint32_t i = 0; i < ids.size(); ++i) {
+        const CharacterPlace place = scan.place(i, map, catalogue.humanName(ids[i].c_str()));
+        t.same = t.same && place == byPasses[i];
+        t.found += place.recordAt >= 0;
+    }
+    t.onePass = secondsSince(start);
+    return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -245,6 +329,8 @@ int main(int argc, char** argv)
     // against the single-threaded stream of the same data.
     const std::string mapPath = path + ".map";
     samplegen::writeFile(mapPath, map);
+    const GameCatalogue catalogue = GameCatalogue::fromFile(programFolder() + "VeskSaveEditor.ini");
+    const SearchTimes search = compareSearches(mapPath, save.humanIds, catalogue);
     const ChildResult single = inChild("--child-deflate-single", mapPath);
     const ChildResult parallel = inChild("--child-deflate-parallel", mapPath);
     samplegen::Bytes parallelZ;
@@ -269,7 +355,18 @@ int main(int argc, char** argv)
         inflated.size() == map.size() && std::memcmp(inflated.data(), map.data(), map.size()) == 0;
 
     const ChildResult load = inChild("--child-load", path);
+    // The same open with zlib as the only inflater.
+    setenv("VESK_INFLATER", "zlib", 1);
+    const ChildResult zlibLoad = inChild("--child-load", path);
+    unsetenv("VESK_INFLATER");
     const ChildResult write = inChild("--child-write", path);
+    // The save procedure keeps its backup history in a folder of its own here.
+    const std::string dataHome = path + ".data";
+    setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+    const ChildResult saved = inChild("--child-save", path);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataHome, ignored);
+    std::remove((path.substr(0, path.size() - 4) + ".bak").c_str());
     std::remove(path.c_str());
 
     const double loadBase = inflateSeconds + passes;
@@ -279,11 +376,30 @@ int main(int argc, char** argv)
     // Load inflates and then looks for each human's record; its floor is
     // zlib's inflate plus those searches. Write's is one zlib deflate on one
     // core, which the parallel compressor goes below.
-    std::printf("%-40s %9.3f   over inflate + searches %.2f (aim <= 1.0), over inflate alone %.2f\n", "Load",
-                load.seconds, load.seconds / loadBase, load.seconds / inflateSeconds);
+    // Load inflates and searches side by side; its floor is zlib's inflate.
+    // The processor time is the whole child's (both threads, start-up included):
+    // on a busy machine it tells what Load needs, the wall time what it got.
+    std::printf("%-40s %9.3f   over zlib inflate alone %.2f (aim <= 0.75), over inflate + searches %.2f, cpu %.3f s\n",
+                rInflateStream::fastInflaterBuiltIn() ? "Load (ISA-L inflater)" : "Load (zlib)", load.seconds,
+                load.seconds / inflateSeconds, load.seconds / loadBase, load.cpuSeconds);
+    std::printf("%-40s %9.3f   over zlib inflate alone %.2f, cpu %.3f s\n", "Load, zlib as the only inflater",
+                zlibLoad.seconds, zlibLoad.seconds / inflateSeconds, zlibLoad.cpuSeconds);
+    std::printf("%-40s %9.3f\n", "record search, one pass per human", search.perHuman);
+    std::printf("%-40s %9.3f   ratio %.2f, %s (%d records)\n", "record search, one pass for all", search.onePass,
+                search.onePass / search.perHuman, search.same ? "same places" : "DIFFERENT places", search.found);
     std::printf("%-40s %9.3f\n", "raw deflate level 6 (world + map)", deflateSeconds);
     std::printf("%-40s %9.3f   over single-threaded deflate %.2f (aim <= 0.6)\n", "Write", write.seconds,
                 write.seconds / deflateSeconds);
+    // The save procedure copies a file's worth twice besides compressing:
+    // the compressed blocks from their scratch file into the output, and the
+    // replaced save into the backup history (that copy is flushed too); and it
+    // flushes twice: the new file, and the history's copy.
+    std::printf("%-40s %9.3f   over Write %.2f\n", "save procedure (saveToFile)", saved.seconds,
+                saved.seconds / write.seconds);
+    std::printf("%-40s %9.3f   copy share of the save procedure %.3f (two copies of the file)\n",
+                "copy of the output, file to file", write.copySeconds, 2 * write.copySeconds / saved.seconds);
+    std::printf("%-40s %9.3f   flush share of the save procedure %.3f (two flushes)\n", "flush of that copy to disk",
+                write.flushSeconds, 2 * write.flushSeconds / saved.seconds);
     std::printf("\npeak memory: Load %ld KiB, Load + Write %ld KiB\n", load.peakKiB, write.peakKiB);
 
     std::printf("\ncompressing the decoded map (%.1f MiB), file to file, %u cores\n", double(map.size()) / 1048576.0,

@@ -158,3 +158,100 @@ TEST(Inflate, DamagedAndCutStreams)
 }
 
 }  // namespace
+
+namespace {
+
+// What decoding a stream came to: enough to tell two inflaters apart.
+struct Outcome {
+    bool finished = false;
+    uint32_t error = 0;
+    uint32_t parameter = 0;
+    std::string bytes;     // only when finished
+    int32_t sourceAt = 0;  // where the source stands after the detach (only when finished:
+                           // after damage the callers seek to the block's end)
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* out)
+{
+    *out << "finished " << o.finished << ", error " << std::hex << o.error << std::dec << "/" << o.parameter << ", "
+         << o.bytes.size() << " bytes, source at " << o.sourceAt;
+}
+
+Outcome decode(const std::string& packed, bool zlibOnly, bool* fast = nullptr)
+{
+    rInflateStream::setZlibOnly(zlibOnly);
+    std::unique_ptr<rMemoryStream> source(memoryWith(packed));
+    rInflateStream inflate(source.get());
+    rMemoryStream out(0, 4096);
+    out.copyFrom(inflate, -1);
+    Outcome o;
+    o.finished = inflate.finished();
+    o.error = inflate.errorCode() == erStreamEof ? 0 : inflate.errorCode();
+    o.parameter = o.error ? inflate.errorParameter() : 0;
+    if (o.finished)
+        o.bytes = content(out);
+    if (fast)
+        *fast = inflate.usesFastInflater();
+    inflate.detach();
+    if (o.finished)
+        o.sourceAt = source->tell();
+    rInflateStream::setZlibOnly(false);
+    return o;
+}
+
+std::string withByte(std::string s, size_t at, uint8_t value)
+{
+    s[at] = char(value);
+    return s;
+}
+
+// Damaged, cut and unusual streams end the same way with either inflater:
+// same bytes and end when whole, same error otherwise.
+TEST(Inflate, EitherInflaterEndsTheSameWay)
+{
+    const std::string data = sampleText(70000);
+    const std::string packed = zlibOf(data);
+    std::string stored;  // a stream of stored blocks (level 0)
+    {
+        uLongf size = compressBound(uLong(data.size()));
+        stored.resize(size);
+        compress2(reinterpret_cast<Bytef*>(stored.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                  uLong(data.size()), 0);
+        stored.resize(size);
+    }
+    std::string badAdler = packed;
+    badAdler.back() ^= 1;
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"whole", packed},
+        {"whole, bytes after it", packed + "TRAILING"},
+        {"stored blocks", stored},
+        {"empty data", zlibOf("")},
+        {"cut in the header", packed.substr(0, 1)},
+        {"cut in the data", packed.substr(0, packed.size() / 2)},
+        {"cut in the trailer", packed.substr(0, packed.size() - 2)},
+        {"wrong Adler-32", badAdler},
+        {"preset dictionary flag", withByte(withByte(packed, 0, 0x78), 1, 0xBB)},
+        {"8 KiB window declared", withByte(withByte(packed, 0, 0x58), 1, 0x85)},
+        {"header check wrong", withByte(packed, 1, uint8_t(packed[1] ^ 1))},
+        {"not deflate", withByte(packed, 0, 0x79)},
+        {"nothing", ""},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(decode(bytes, false), decode(bytes, true));
+    }
+    // Every damaged byte of the body, a few at a time.
+    for (size_t at = 2; at < packed.size(); at += 97) {
+        SCOPED_TRACE(at);
+        for (uint8_t flip : {uint8_t(0x01), uint8_t(0x80), uint8_t(0xFF)}) {
+            const std::string damaged = withByte(packed, at, uint8_t(packed[at] ^ flip));
+            EXPECT_EQ(decode(damaged, false), decode(damaged, true));
+        }
+    }
+    bool fast = false;
+    EXPECT_EQ(decode(packed, false, &fast).bytes, data);
+    EXPECT_EQ(fast, rInflateStream::fastInflaterBuiltIn());
+}
+
+}  // namespace
