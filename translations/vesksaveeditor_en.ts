@@ -1454,7 +1454,7 @@ About</translation>
     </message>
     <message>
         <source>Имя переменной не может быть пустым.</source>
-        <translation>A variable's name cannot be empty.</translation>
+        <translation>A variable&apos;s name cannot be empty.</translation>
     </message>
 </context>
 <context>
@@ -2059,7 +2059,7 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     </message>
     <message>
         <source>в поле &quot;%1&quot; строка с \u0000: нулевой символ в тексте игры не сохраняется.</source>
-        <translation>member &quot;%1&quot; holds a string with \u0000: the game's text cannot hold a NUL character.</translation>
+        <translation>member &quot;%1&quot; holds a string with \u0000: the game&apos;s text cannot hold a NUL character.</translation>
     </message>
     <message>
         <source>в поле &quot;%1&quot; одиночный суррогат %2: это не символ (нужна пара).</source>
@@ -2076,6 +2076,14 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     <message>
         <source>vesk-save: резервной копии %1 нет.</source>
         <translation>vesk-save: there is no backup %1.</translation>
+    </message>
+    <message>
+        <source>путь к папке сохранения не разрешается: %1.</source>
+        <translation>the path to the save's folder does not resolve: %1.</translation>
+    </message>
+    <message>
+        <source>предупреждение: историю прежнего вида «%1» прочесть или перенести нельзя, она оставлена как есть.</source>
+        <translation>warning: the history kept in the earlier way “%1” cannot be read or moved; it is left as it is.</translation>
     </message>
 </context>
 </TS>
