@@ -13,7 +13,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev
           librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
           # the save benchmark compares Intel ISA-L's inflater with zlib (the
           # programs themselves do not use it)
-          libisal-dev)
+          libisal-dev
+          # the tests validate the tool's JSON output against its schema files
+          python3 python3-jsonschema)
 packages+=("$@")
 
 missing=()
