@@ -48,10 +48,9 @@ const Command kCommands[] = {
                        "path, kind, title, savedAt, size; нечитаемый файл — с error (слово) и message\n"
                        "вместо title и savedAt\n")},
     {"vars", 2, false, 0, varsCommand, "vars SAVE global|local [--json]",
-     QT_TRANSLATE_NOOP(
-         "vesk-save",
-         "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — в \"variables\" объекты\n"
-         "name, type, storedKind, value, text\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — в \"variables\" объекты\n"
+                       "name, type, storedKind, value, text\n")},
     {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]",
      QT_TRANSLATE_NOOP("vesk-save",
                        "значение переменной; у числовой — целое в начале VALUE (как читает \"%d\");\n"
