@@ -114,9 +114,15 @@ TEST_F(HistoryKey, AnEarlierHistoryThatCannotBeMergedIsLeftAlone)
     const BackupHistory blocked(spelled);
     EXPECT_EQ(blocked.leftAlone(), std::vector<std::string>{earlier});
     EXPECT_EQ(readBytes(earlier + "v000000000001-20260101-000000-000.sav"), "kept");
+}
 
-    // An unreadable one likewise (permissions do not stop root).
-    std::filesystem::remove(current.substr(0, current.size() - 1));
+// An unreadable one likewise (permissions do not stop root).
+TEST_F(HistoryKey, AnUnreadableEarlierHistoryIsLeftAlone)
+{
+    const std::string spelled = linked + "/slot.sav";
+    const std::string earlier = BackupHistory::spelledFolderFor(spelled);
+    std::filesystem::create_directories(earlier);
+    writeBytes(earlier + "v000000000001-20260101-000000-000.sav", "kept");
     ASSERT_EQ(::chmod(earlier.c_str(), 0), 0);
     const bool unreadable = ::access(earlier.c_str(), R_OK) != 0;
     const BackupHistory denied(spelled);
