@@ -51,6 +51,7 @@ QJsonObject valueJson(const SaveDifference& d, const DiffValue& value)
         object.insert("text", gameToQt(value.text));
     } else if (isVariable(d)) {
         object.insert("type", typeName(value));
+        object.insert("storedKind", qint64(value.storedKind));
         object.insert("value", qint64(value.value));
         object.insert("text", gameToQt(value.text));
     } else if (d.area == DiffArea::carried) {

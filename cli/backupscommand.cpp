@@ -15,9 +15,26 @@
 namespace cli {
 
 namespace {
-std::vector<HistoryEntry> historyOf(const QString& save)
+// The history of a save, after naming on err what it could not resolve or
+// merge: a folder whose path does not resolve (a link loop) has no history,
+// and histories of an earlier key that could not be read stay as they were.
+std::vector<HistoryEntry> historyOf(Request& request, const QString& save)
 {
-    return BackupHistory(resolvedSavePath(pathBytes(save)).c_str()).entries();
+    const BackupHistory history(resolvedSavePath(pathBytes(save)).c_str());
+    for (const std::string& folder : history.leftAlone())
+        request.err << messageStart(request)
+                    << QCoreApplication::translate(
+                           "vesk-save",
+                           "предупреждение: историю прежнего вида «%1» прочесть или перенести нельзя, "
+                           "она оставлена как есть.")
+                           .arg(pathText(folder.c_str()))
+                    << '\n';
+    if (history.keyError())
+        request.err << messageStart(request)
+                    << QCoreApplication::translate("vesk-save", "путь к папке сохранения не разрешается: %1.")
+                           .arg(qt_error_string(history.keyError()))
+                    << '\n';
+    return history.entries();
 }
 
 // "20261213-023800-123-00" as "2026-12-13T02:38:00.123Z".
@@ -33,7 +50,7 @@ QString isoTime(const std::string& stamp)
 
 int backupsCommand(Request& request)
 {
-    const std::vector<HistoryEntry> entries = historyOf(request.args[0]);
+    const std::vector<HistoryEntry> entries = historyOf(request, request.args[0]);
     if (entries.empty())
         return refuse(
             request,
@@ -64,7 +81,7 @@ int restoreCommand(Request& request)
                           QCoreApplication::translate("vesk-save", "vesk-save: резервной копии %1 нет.")
                               .arg(pathText(source.c_str())));
     } else {
-        const std::vector<HistoryEntry> entries = historyOf(request.args[0]);
+        const std::vector<HistoryEntry> entries = historyOf(request, request.args[0]);
         if (which == QLatin1String("--first")) {
             for (const HistoryEntry& entry : entries)
                 if (entry.first)

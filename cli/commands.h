@@ -26,8 +26,7 @@ int restoreCommand(Request& request);      // restore SAVE [N|--first|--bak]
 int diffCommand(Request& request);         // diff A B [--json] [--include-order] | diff SAVE --backup
 int applyCommand(Request& request);        // apply SAVE EDITS [--dry-run]
 
-// A variable list as dump and vars --json show it: objects of name, kind
-// (0 number, otherwise string), value (the stored number) and text.
+// A variable list as dump and vars --json show it: cli::variableJson objects.
 QJsonArray variablesJson(const dVarList& list);
 
 }  // namespace cli

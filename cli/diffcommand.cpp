@@ -3,6 +3,7 @@
 // when they are equal, 1 when they differ, 2 on a usage error or when one
 // of them does not load.
 #include "commands.h"
+#include "jsonform.h"
 
 #include <QCoreApplication>
 
@@ -80,12 +81,12 @@ int diffCommand(Request& request)
         QJsonArray list;
         for (const SaveDifference& d : differences)
             list.append(differenceJson(d));
-        const QJsonObject document{
+        const QJsonObject document = jsonOutput({
             {"first", first},
             {"second", second},
             {"equal", differences.empty()},
             {"differences", list},
-        };
+        });
         request.out << QJsonDocument(document).toJson(QJsonDocument::Indented);
     } else {
         for (const SaveDifference& d : differences)

@@ -2,6 +2,7 @@
 // signed), effective values as the character sheet computes them (unsigned
 // 32-bit), lists in list order.
 #include "commands.h"
+#include "jsonform.h"
 
 #include "characterfields.h"
 #include "effective.h"
@@ -68,13 +69,7 @@ QJsonArray variablesJson(const dVarList& list)
 {
     QJsonArray array;
     for (uint32_t i = 0; i < list.count(); ++i) {
-        const dVar& var = *list.at(i);
-        array.append(QJsonObject{
-            {"name", gameToQt(var.name)},
-            {"kind", qint64(var.kind)},
-            {"value", var.value},
-            {"text", gameToQt(var.valueText)},
-        });
+        array.append(variableJson(*list.at(i)));
     }
     return array;
 }
@@ -105,7 +100,7 @@ int dumpCommand(Request& request)
     for (uint32_t i = 0; i < save->characterCount(); ++i)
         characters.append(character(*save->character(i), ids[int(i)]));
 
-    const QJsonObject model{
+    const QJsonObject model = jsonOutput({
         {"title", gameToQt(save->headerText)},
         {"map", gameToQt(save->mapName)},
         {"location", gameToQt(location)},
@@ -116,7 +111,7 @@ int dumpCommand(Request& request)
         {"characters", characters},
         {"globalVars", variablesJson(save->globalVars)},
         {"localVars", variablesJson(save->localVars)},
-    };
+    });
     request.out << QString::fromUtf8(
         QJsonDocument(model).toJson(request.compact ? QJsonDocument::Compact : QJsonDocument::Indented));
     if (request.compact)

@@ -8,6 +8,7 @@
 // FIFO, a device, a link loop, no permission) is named on stderr with the
 // reason.
 #include "commands.h"
+#include "jsonform.h"
 
 #include <QCoreApplication>
 #include "gamefoldersearch.h"
@@ -101,7 +102,8 @@ int listCommand(Request& request)
                 array.append(QJsonObject{{"path", path},
                                          {"kind", part.kind},
                                          {"size", fileSize(path)},
-                                         {"error", reasonText(*rejected.why)}});
+                                         {"error", errorKey(rejected.why->errorCode())},
+                                         {"message", reasonText(*rejected.why)}});
             }
             listed += int(listing.saves.size() + listing.rejected.size());
             continue;
@@ -116,7 +118,7 @@ int listCommand(Request& request)
     }
     if (request.json) {
         // An empty folder is an empty array: a script needs no special case.
-        request.out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        request.out << QString::fromUtf8(QJsonDocument(jsonOutput({{"saves", array}})).toJson(QJsonDocument::Indented));
         return ok;
     }
     if (listed == 0)

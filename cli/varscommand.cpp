@@ -1,6 +1,8 @@
 // vars SAVE global|local [--json]: one line per variable in list order: name,
-// tab, "Число" or "Строка", tab, value text; with --json the objects of dump.
+// tab, "Число" or "Строка", tab, value text; with --json the list's name and
+// the variables as dump shows them.
 #include "commands.h"
+#include "jsonform.h"
 
 #include "gametext.h"
 
@@ -19,7 +21,8 @@ int varsCommand(Request& request)
 
     const dVarList& list = variableList(*save, a[1]);
     if (request.json) {
-        request.out << QString::fromUtf8(QJsonDocument(variablesJson(list)).toJson(QJsonDocument::Indented));
+        const QJsonObject output = jsonOutput({{"list", a[1]}, {"variables", variablesJson(list)}});
+        request.out << QString::fromUtf8(QJsonDocument(output).toJson(QJsonDocument::Indented));
         return ok;
     }
     for (uint32_t i = 0; i < list.count(); ++i) {

@@ -44,12 +44,13 @@ const Command kCommands[] = {
      QT_TRANSLATE_NOOP("vesk-save",
                        "сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:\n"
                        "путь<TAB>save|autosave<TAB>заголовок<TAB>время сохранения (из файла);\n"
-                       "без FOLDER — первая найденная папка игры. С --json — массив объектов\n"
-                       "path, kind, title, savedAt, size; нечитаемый файл — с error вместо title и savedAt\n")},
+                       "без FOLDER — первая найденная папка игры. С --json — в \"saves\" объекты\n"
+                       "path, kind, title, savedAt, size; нечитаемый файл — с error (слово) и message\n"
+                       "вместо title и savedAt\n")},
     {"vars", 2, false, 0, varsCommand, "vars SAVE global|local [--json]",
-     QT_TRANSLATE_NOOP(
-         "vesk-save",
-         "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — массив объектов name, kind, value, text\n")},
+     QT_TRANSLATE_NOOP("vesk-save",
+                       "переменные: имя<TAB>Число|Строка<TAB>значение; с --json — в \"variables\" объекты\n"
+                       "name, type, storedKind, value, text\n")},
     {"set", 4, true, 0, setCommand, "set SAVE global|local NAME VALUE [--create number|string]",
      QT_TRANSLATE_NOOP("vesk-save",
                        "значение переменной; у числовой — целое в начале VALUE (как читает \"%d\");\n"
@@ -108,6 +109,35 @@ const Command kCommands[] = {
                        "или файл не читается\n")},
     {"help", 0, false, 1, nullptr, "help [COMMAND]",
      QT_TRANSLATE_NOOP("vesk-save", "справка (по одной команде: vesk-save help COMMAND)\n")},
+};
+
+// Every option the tool takes, and the commands it is for (the checks below
+// refuse it elsewhere); the manual page and the bash completion are tested
+// against this table. "*" is every command, "edits" those that write a save.
+struct OptionSpec {
+    const char* names;      // comma-separated, the long name last
+    const char* valueName;  // the value's name, empty when it takes none
+    const char* commands;   // space-separated
+    const char* values;     // the words the value can be, empty when it is free
+};
+const OptionSpec kOptions[] = {
+    {"h,help", "", "*", ""},
+    {"version", "", "*", ""},
+    {"settings", "INI", "*", ""},
+    {"lang", "LANG", "*", "ru en"},
+    {"o,output", "OUT", "edits", ""},
+    {"v,verbose", "", "edits", ""},
+    {"wait", "SECONDS", "edits", ""},
+    {"single-thread", "", "edits", ""},
+    {"create", "KIND", "set", "number string"},
+    {"first", "", "restore", ""},
+    {"bak", "", "restore", ""},
+    {"save-folder", "DIR", "where list", ""},
+    {"json", "", "where list vars diff", ""},
+    {"compact", "", "dump", ""},
+    {"dry-run", "", "apply", ""},
+    {"backup", "", "diff", ""},
+    {"include-order", "", "diff", ""},
 };
 
 const Command* findCommand(const QString& name)
@@ -256,28 +286,45 @@ QString versionText()
     return QStringLiteral("vesk-save %1\n").arg(QLatin1String(appidentity::kVersion));
 }
 
+QStringList commandNames()
+{
+    QStringList names;
+    for (const Command& c : kCommands)
+        names << QLatin1String(c.name);
+    return names;
+}
+
+std::vector<OptionUse> optionUses()
+{
+    std::vector<OptionUse> uses;
+    for (const OptionSpec& spec : kOptions) {
+        OptionUse use;
+        use.names = QString::fromLatin1(spec.names).split(QLatin1Char(','));
+        use.valueName = QLatin1String(spec.valueName);
+        use.values = QString::fromLatin1(spec.values).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& which : QString::fromLatin1(spec.commands).split(QLatin1Char(' '))) {
+            for (const Command& c : kCommands) {
+                const bool named = which == QLatin1String(c.name) || which == QLatin1String("*")
+                    || (which == QLatin1String("edits") && c.edits);
+                if (named && !use.commands.contains(QLatin1String(c.name)))
+                    use.commands << QLatin1String(c.name);
+            }
+        }
+        uses.push_back(use);
+    }
+    return uses;
+}
+
 int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err)
 {
     QCommandLineParser parser;
-    const QCommandLineOption help({"h", "help"}, "help");
-    const QCommandLineOption version("version", "version");
-    const QCommandLineOption settings("settings", "settings file", "INI");
-    const QCommandLineOption output({"o", "output"}, "output file", "OUT");
-    const QCommandLineOption create("create", "kind of a new variable", "KIND");
-    const QCommandLineOption wait("wait", "seconds to wait for another writer", "SECONDS");
-    const QCommandLineOption first("first", "the first version in the history");
-    const QCommandLineOption bak("bak", "the .bak file");
-    const QCommandLineOption saveFolder("save-folder", "game folder searched first", "DIR");
-    const QCommandLineOption json("json", "JSON output");
-    const QCommandLineOption verbose({"v", "verbose"}, "print what changed");
-    const QCommandLineOption dryRun("dry-run", "show the changes, write nothing");
-    const QCommandLineOption backup("backup", "compare with the .bak file");
-    const QCommandLineOption includeOrder("include-order", "compare the order of the variable lists");
-    const QCommandLineOption compact("compact", "JSON on one line");
-    const QCommandLineOption lang("lang", "interface language", "LANG");
-    const QCommandLineOption singleThread("single-thread", "compress on one thread");
-    parser.addOptions({help, version, settings, output, create, wait, first, bak, saveFolder, json, verbose, dryRun,
-                       compact, backup, includeOrder, lang, singleThread});
+    for (const OptionUse& option : optionUses())
+        parser.addOption(QCommandLineOption(option.names, option.names.constLast(), option.valueName));
+    // The options by their long names.
+    const QString help = "help", version = "version", settings = "settings", output = "output", create = "create",
+                  wait = "wait", first = "first", bak = "bak", saveFolder = "save-folder", json = "json",
+                  verbose = "verbose", dryRun = "dry-run", backup = "backup", includeOrder = "include-order",
+                  compact = "compact", singleThread = "single-thread";
 
     // What the command prints reaches out only when it succeeds.
     QString result;

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <vector>
+
 namespace cli {
 
 // arguments[0] is the program name. What the command prints for its result
@@ -15,5 +17,19 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
 QString helpText();
 // The text of --version: "vesk-save <version>".
 QString versionText();
+
+// The commands, in the order --help lists them.
+QStringList commandNames();
+
+// One option the tool accepts: its names (the long one last), the name of
+// its value (empty when it takes none), the commands it is for and the words
+// its value can be (empty when the value is free).
+struct OptionUse {
+    QStringList names;
+    QString valueName;
+    QStringList commands;
+    QStringList values;
+};
+std::vector<OptionUse> optionUses();
 
 }  // namespace cli

@@ -2,6 +2,7 @@
 // origin, save count and the newest save's local time, tab-separated; with
 // --json an array of objects.
 #include "commands.h"
+#include "jsonform.h"
 
 #include <QCoreApplication>
 #include "gamefoldersearch.h"
@@ -90,7 +91,8 @@ int whereCommand(Request& request)
         QJsonArray array;
         for (const GameFolder& folder : search.folders)
             array.append(folderObject(folder, home));
-        request.out << QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented));
+        request.out << QString::fromUtf8(
+            QJsonDocument(jsonOutput({{"folders", array}})).toJson(QJsonDocument::Indented));
         return ok;
     }
     for (const GameFolder& folder : search.folders)

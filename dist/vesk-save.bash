@@ -1,5 +1,7 @@
-# Bash completion for vesk-save: commands, their fixed words, character fields
-# and file names where a command takes a file (apply: the edits file).
+# Bash completion for vesk-save: commands, each command's own options, the
+# values of the options and the commands' fixed words, character fields and
+# file names where a command takes a file (apply: the edits file). The tests
+# check the options against the tool's own table.
 
 _vesk_save()
 {
@@ -17,13 +19,12 @@ _vesk_save()
         --create)
             mapfile -t COMPREPLY < <(compgen -W "number string" -- "$cur")
             return ;;
+        --lang)
+            mapfile -t COMPREPLY < <(compgen -W "ru en" -- "$cur")
+            return ;;
         --wait)
             return ;;
     esac
-    if [[ $cur == -* && $cur != -[0-9]* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--settings -o --output --create --save-folder --json --compact --dry-run -v --verbose --wait --first --bak --help --version --" -- "$cur")
-        return
-    fi
 
     # The positional words before the cursor; options and their values are left out.
     local -a words=()
@@ -34,13 +35,31 @@ _vesk_save()
         if ((!dashes)); then
             case $word in
                 --) dashes=1; continue ;;
-                --settings|-o|--output|--create|--save-folder|--wait) skip=1; continue ;;
+                --settings|-o|--output|--create|--save-folder|--wait|--lang) skip=1; continue ;;
                 -[0-9]*) ;;
                 -*) continue ;;
             esac
         fi
         words+=("$word")
     done
+
+    # Each command's own options besides those every command takes.
+    if [[ $cur == -* && $cur != -[0-9]* ]] && ((!dashes)); then
+        local options="-h --help --version --settings --lang"
+        local edits="-o --output -v --verbose --wait --single-thread"
+        case ${words[0]} in
+            set) options+=" $edits --create" ;;
+            restore) options+=" $edits --first --bak" ;;
+            apply) options+=" $edits --dry-run" ;;
+            rename|retype|delete|pers|location|restriction|resave) options+=" $edits" ;;
+            where|list) options+=" --save-folder --json" ;;
+            vars) options+=" --json" ;;
+            dump) options+=" --compact" ;;
+            diff) options+=" --json --backup --include-order" ;;
+        esac
+        mapfile -t COMPREPLY < <(compgen -W "$options --" -- "$cur")
+        return
+    fi
 
     local choices=""
     local count=${#words[@]}

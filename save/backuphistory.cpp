@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 namespace {
 constexpr char kEntryExtension[] = ".sav";
@@ -112,6 +113,110 @@ std::optional<uint64_t> regularFileSize(const std::string& path)
     return uint64_t(info.size);
 }
 
+// The path with "//" and "." taken out and ".." taken back, after base.
+std::string cleanPath(const std::string& path, std::string base)
+{
+    std::vector<std::string> parts;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t end = path.find('/', from);
+        if (end == std::string::npos)
+            end = path.size();
+        const std::string part = path.substr(from, end - from);
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+            else if (const size_t slash = base.rfind('/'); slash != std::string::npos)
+                base.resize(slash == 0 ? 1 : slash);
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = end + 1;
+    }
+    std::string clean = base.empty() && !path.empty() && path[0] == '/' ? "" : base;
+    if (!base.empty() && base.back() == '/')
+        clean.pop_back();
+    for (const std::string& part : parts)
+        clean += "/" + part;
+    return clean.empty() ? "/" : clean;
+}
+
+// The real path of a folder: links, "//", "." and ".." resolved. A folder
+// that is gone keeps its missing part, cleaned, after the real path of the
+// part that is still there, so the history of a vanished folder is still
+// found. Empty, with error set, when the path cannot be resolved otherwise
+// (a link loop, a file in the way, no permission): the system's own checks
+// end a loop, nothing here follows links.
+std::string realFolder(const std::string& folder, int& error)
+{
+    std::string present = folder.empty() ? "/" : folder;
+    std::string missing;
+    for (;;) {
+        const std::string real = platform::realPath(present.c_str());
+        if (!real.empty())
+            return missing.empty() ? real : cleanPath(missing, real);
+        error = platform::lastError();
+        if (platform::errorKind(error) != platform::ErrorKind::notFound)
+            return {};
+        const size_t slash = present.find_last_of('/');
+        if (slash == std::string::npos || present == "/") {
+            if (!error)
+                error = platform::errorCode(platform::ErrorKind::notFound);
+            return {};
+        }
+        missing = present.substr(slash + 1) + (missing.empty() ? "" : "/" + missing);
+        present = slash == 0 ? "/" : present.substr(0, slash);
+    }
+}
+
+// An entry of a history folder, with its parsed name.
+struct HistoryItem {
+    std::string path;
+    HistoryName name;
+};
+
+// The entries of a history folder (plain files under the history's own
+// names, staging copies left out); false when the folder cannot be read.
+bool historyItems(const std::string& folder, std::vector<HistoryItem>& items)
+{
+    std::vector<std::string> names;
+    if (!platform::listFolder(folder.c_str(), names))
+        return false;
+    for (const std::string& item : names) {
+        const std::optional<HistoryName> name = parseHistoryName(item);
+        if (!name || name->staging || !regularFileSize(folder + item))
+            continue;
+        items.push_back({folder + item, *name});
+    }
+    return true;
+}
+
+// Two histories' entries in one order, oldest first: entries named by the
+// clock alone by their time, then both sequences interleaved by time, each
+// keeping its own order (the first history's entry first on equal times).
+std::vector<HistoryItem> mergedOrder(std::vector<HistoryItem> first, std::vector<HistoryItem> second)
+{
+    std::vector<HistoryItem> clockNamed, sequencedFirst, sequencedSecond;
+    for (auto* side : {&first, &second})
+        for (HistoryItem& item : *side)
+            (item.name.sequence == 0 ? clockNamed
+                 : side == &first    ? sequencedFirst
+                                     : sequencedSecond)
+                .push_back(std::move(item));
+    const auto bySequence = [](const HistoryItem& a, const HistoryItem& b) {
+        return a.name.sequence < b.name.sequence;
+    };
+    std::stable_sort(clockNamed.begin(), clockNamed.end(),
+                     [](const HistoryItem& a, const HistoryItem& b) { return a.name.stamp < b.name.stamp; });
+    std::sort(sequencedFirst.begin(), sequencedFirst.end(), bySequence);
+    std::sort(sequencedSecond.begin(), sequencedSecond.end(), bySequence);
+    std::vector<HistoryItem> order = std::move(clockNamed);
+    std::merge(sequencedFirst.begin(), sequencedFirst.end(), sequencedSecond.begin(), sequencedSecond.end(),
+               std::back_inserter(order),
+               [](const HistoryItem& a, const HistoryItem& b) { return a.name.stamp < b.name.stamp; });
+    return order;
+}
+
 std::string utcStamp()
 {
     const auto now = std::chrono::system_clock::now();
@@ -147,19 +252,106 @@ HistoryLimits historyLimitsFromEnvironment()
     return limits;
 }
 
-std::string BackupHistory::folderFor(const std::string& savePath)
+std::string BackupHistory::folderFor(const std::string& savePath, int* error)
 {
     const std::string home = dataHome();
     const size_t slash = savePath.rfind('/');
     if (home.empty() || slash == std::string::npos || slash + 1 >= savePath.size())
         return {};
-    const std::string folder = savePath.substr(0, slash);
+    int why = 0;
+    const std::string folder = realFolder(savePath.substr(0, slash), why);
+    if (folder.empty()) {
+        if (error)
+            *error = why;
+        return {};
+    }
     return home + "/VeskSaveEditor/backups/" + folderHash(folder) + "/" + savePath.substr(slash + 1) + "/";
 }
 
-BackupHistory::BackupHistory(const std::string& savePath, HistoryLimits limits)
-    : folder_(folderFor(savePath)), limits_(limits)
+std::string BackupHistory::spelledFolderFor(const std::string& savePath)
 {
+    const std::string home = dataHome();
+    const size_t slash = savePath.rfind('/');
+    if (home.empty() || slash == std::string::npos || slash + 1 >= savePath.size())
+        return {};
+    return home + "/VeskSaveEditor/backups/" + folderHash(savePath.substr(0, slash)) + "/" + savePath.substr(slash + 1)
+        + "/";
+}
+
+BackupHistory::BackupHistory(const std::string& savePath, HistoryLimits limits) : limits_(limits)
+{
+    folder_ = folderFor(savePath, &keyError_);
+    if (!folder_.empty())
+        mergeEarlierKeys(savePath);
+}
+
+// Histories were once keyed by the folder's path as spelled. The keys of this
+// spelling, and of its plain form ("//", "." and ".." taken out, as the
+// editor spelled it), name histories of this same file: their entries move
+// into the history of the real folder.
+void BackupHistory::mergeEarlierKeys(const std::string& savePath)
+{
+    const size_t slash = savePath.rfind('/');
+    const std::string plain = cleanPath(savePath.substr(0, slash), {}) + savePath.substr(slash);
+    for (const std::string& spelling : {savePath, plain}) {
+        const std::string earlier = spelledFolderFor(spelling);
+        if (!earlier.empty() && earlier != folder_
+            && std::find(leftAlone_.begin(), leftAlone_.end(), earlier) == leftAlone_.end())
+            mergeFrom(earlier);
+    }
+}
+
+void BackupHistory::mergeFrom(const std::string& earlier)
+{
+    const std::string earlierFolder = earlier.substr(0, earlier.size() - 1);
+    // Only a real folder of the history's own making: a link or a file there
+    // is not followed.
+    if (platform::kindOf(earlierFolder.c_str(), false) != platform::FileKind::folder)
+        return;
+    std::vector<HistoryItem> moved, kept;
+    if (!historyItems(earlier, moved)) {
+        leftAlone_.push_back(earlier);
+        return;
+    }
+    if (!moved.empty()) {
+        if (!makeFolders(folder_.substr(0, folder_.size() - 1)) || !historyItems(folder_, kept)) {
+            leftAlone_.push_back(earlier);
+            return;
+        }
+        // One order for both: entries named by the clock alone first, by
+        // their time; then the sequenced ones, each history in its own order,
+        // interleaved by time (the earlier key's first on equal times). Every
+        // entry is renamed with a sequence above all present ones, the newest
+        // first: a run stopped on the way leaves an order that the next run
+        // completes, and no name is ever taken twice.
+        const std::vector<HistoryItem> order = mergedOrder(moved, kept);
+        uint64_t next = 0;
+        for (const HistoryItem& item : kept)
+            next = std::max(next, item.name.sequence);
+        next += order.size();
+        bool complete = true;
+        for (auto item = order.rbegin(); item != order.rend(); ++item, --next) {
+            HistoryName name = item->name;
+            name.sequence = next;
+            name.stamp.resize(std::min<size_t>(name.stamp.size(), 19));
+            const std::string target = folder_ + historyFileName(name);
+            if (platform::kindOf(target.c_str(), false) != platform::FileKind::missing
+                || !platform::renameFile(item->path.c_str(), target.c_str())) {
+                complete = false;
+                break;
+            }
+        }
+        syncFolder(folder_.c_str());
+        if (!complete) {
+            leftAlone_.push_back(earlier);
+            return;
+        }
+    }
+    // Only empty folders go: anything foreign stays where it was.
+    if (platform::removeFolder(earlierFolder.c_str())) {
+        const std::string key = earlierFolder.substr(0, earlierFolder.rfind('/'));
+        platform::removeFolder(key.c_str());
+    }
 }
 
 std::optional<HistoryName> parseHistoryName(std::string_view name)

@@ -1,7 +1,11 @@
 #pragma once
 // The backup history of a save: besides "<name>.bak", every save keeps the
 // file it replaced in a folder of the user's data folder (never inside the
-// game's folders): ~/.local/share/VeskSaveEditor/backups/<folder hash>/<name>/.
+// game's folders): ~/.local/share/VeskSaveEditor/backups/<folder hash>/<name>/,
+// the hash made of the folder's real path, so every spelling of a path to
+// one file ("//", ".", symbolic links) leads to one history. Histories kept
+// under the hash of a path as it was spelled are merged into it when that
+// spelling is used.
 // It holds the newest versions (20 by default) and the first version ever
 // replaced, within a size cap; the oldest except the first go first.
 // Entries are written under a staging name and renamed when complete, so a
@@ -48,11 +52,19 @@ struct HistoryEntry {
 class BackupHistory {
 public:
     // The history of the save at savePath (an absolute path). Without a usable
-    // data folder (no HOME) the history is unavailable.
+    // data folder (no HOME), or when the save's folder cannot be resolved (a
+    // link loop), the history is unavailable and keyError() says why.
+    // Histories found under the keys of savePath's spellings are merged in.
     explicit BackupHistory(const std::string& savePath, HistoryLimits limits = historyLimitsFromEnvironment());
 
     bool available() const { return !folder_.empty(); }
     const std::string& folder() const { return folder_; }
+    // Why the save's folder could not be resolved (a platform error code), 0
+    // when it was.
+    int keyError() const { return keyError_; }
+    // History folders of an earlier key that could not be read or merged:
+    // left as they are, for the caller to name in a warning.
+    const std::vector<std::string>& leftAlone() const { return leftAlone_; }
 
     // Keeps a copy of file (the version a save has just replaced) as the
     // newest entry, then trims to the limits. False (errno set) when the
@@ -69,14 +81,21 @@ public:
     std::vector<HistoryEntry> entries() const;
 
     // The folder for a save file: <data home>/VeskSaveEditor/backups/<16 hex
-    // digits of the folder's path>/<file name>/. Empty when there is no data home.
-    static std::string folderFor(const std::string& savePath);
+    // digits of the folder's real path>/<file name>/. Empty when there is no
+    // data home or the folder cannot be resolved (error then says why).
+    static std::string folderFor(const std::string& savePath, int* error = nullptr);
+    // The folder the history had when it was keyed by the path as spelled.
+    static std::string spelledFolderFor(const std::string& savePath);
 
 private:
+    void mergeEarlierKeys(const std::string& savePath);
+    void mergeFrom(const std::string& earlier);
     void removeStaleStaging();
     uint64_t nextSequence() const;
     void trim();
 
     std::string folder_;
     HistoryLimits limits_;
+    int keyError_ = 0;
+    std::vector<std::string> leftAlone_;
 };

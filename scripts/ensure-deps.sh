@@ -13,7 +13,9 @@ packages=(cmake ninja-build g++ pkg-config libgtest-dev zlib1g-dev
           librsvg2-bin desktop-file-utils appstream shared-mime-info groff-base dpkg-dev
           # Intel ISA-L's inflater: the programs open saves with it where the
           # build finds it (zlib otherwise), the save benchmark compares the two
-          libisal-dev)
+          libisal-dev
+          # the tests validate the tool's JSON output against its schema files
+          python3 python3-jsonschema)
 packages+=("$@")
 
 missing=()

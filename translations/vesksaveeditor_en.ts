@@ -1778,24 +1778,6 @@ path&lt;TAB&gt;where found&lt;TAB&gt;number of saves&lt;TAB&gt;time of the lates
 </translation>
     </message>
     <message>
-        <source>сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:
-путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок&lt;TAB&gt;время сохранения (из файла);
-без FOLDER — первая найденная папка игры. С --json — массив объектов
-path, kind, title, savedAt, size; нечитаемый файл — с error вместо title и savedAt
-</source>
-        <translation>saves of a game folder (Save and Autosave) or of a Save/Autosave folder, newest first:
-path&lt;TAB&gt;save|autosave&lt;TAB&gt;title&lt;TAB&gt;time saved (from the file);
-without FOLDER the first game folder found. With --json an array of objects
-path, kind, title, savedAt, size; an unreadable file has error instead of title and savedAt
-</translation>
-    </message>
-    <message>
-        <source>переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение; с --json — массив объектов name, kind, value, text
-</source>
-        <translation>variables: name&lt;TAB&gt;Число|Строка&lt;TAB&gt;value; with --json an array of objects name, kind, value, text
-</translation>
-    </message>
-    <message>
         <source>значение переменной; у числовой — целое в начале VALUE (как читает &quot;%d&quot;);
 нет переменной — ошибка, если не дан --create
 </source>
@@ -2075,7 +2057,7 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     </message>
     <message>
         <source>в поле &quot;%1&quot; строка с \u0000: нулевой символ в тексте игры не сохраняется.</source>
-        <translation>member &quot;%1&quot; holds a string with \u0000: the game's text cannot hold a NUL character.</translation>
+        <translation>member &quot;%1&quot; holds a string with \u0000: the game&apos;s text cannot hold a NUL character.</translation>
     </message>
     <message>
         <source>в поле &quot;%1&quot; одиночный суррогат %2: это не символ (нужна пара).</source>
@@ -2092,6 +2074,36 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     <message>
         <source>vesk-save: резервной копии %1 нет.</source>
         <translation>vesk-save: there is no backup %1.</translation>
+    </message>
+    <message>
+        <source>путь к папке сохранения не разрешается: %1.</source>
+        <translation>the path to the save&apos;s folder does not resolve: %1.</translation>
+    </message>
+    <message>
+        <source>предупреждение: историю прежнего вида «%1» прочесть или перенести нельзя, она оставлена как есть.</source>
+        <translation>warning: the history kept in the earlier way “%1” cannot be read or moved; it is left as it is.</translation>
+    </message>
+    <message>
+        <source>сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:
+путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок&lt;TAB&gt;время сохранения (из файла);
+без FOLDER — первая найденная папка игры. С --json — в &quot;saves&quot; объекты
+path, kind, title, savedAt, size; нечитаемый файл — с error (слово) и message
+вместо title и savedAt
+</source>
+        <translation>the saves of a game folder (Save and Autosave) or of a Save/Autosave folder, newest first:
+path&lt;TAB&gt;save|autosave&lt;TAB&gt;title&lt;TAB&gt;time saved (from the file);
+without FOLDER the first game folder found. With --json the objects in &quot;saves&quot;:
+path, kind, title, savedAt, size; a file that does not read has error (a word) and message
+instead of title and savedAt
+</translation>
+    </message>
+    <message>
+        <source>переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение; с --json — в &quot;variables&quot; объекты
+name, type, storedKind, value, text
+</source>
+        <translation>variables: name&lt;TAB&gt;Number|String&lt;TAB&gt;value; with --json the objects in &quot;variables&quot;:
+name, type, storedKind, value, text
+</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,11 @@
 
 #include "backuphistory.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <cerrno>
 
 namespace {
 
@@ -56,6 +60,34 @@ TEST_F(Backups, ListsTheHistoryAndRestoresAVersion)
     EXPECT_EQ(valueOf("cli_number"), "2");
     ASSERT_EQ(run({"restore", q(save), "--bak"}).exitCode, 0);
     EXPECT_EQ(valueOf("cli_number"), "3");
+}
+
+// One save reached by a doubled slash, through a link to its folder and by
+// its real path: one history holds every version, whichever spelling lists it.
+TEST_F(Backups, OneHistoryWhateverThePathsSpelling)
+{
+    const std::string linkedFolder = dir.file("linked");
+    ASSERT_TRUE(QFile::link(q(dir.path()), q(linkedFolder)));
+    const QStringList spellings = {q(dir.path() + "//slot.sav"), q(linkedFolder + "/slot.sav"),
+                                   QFileInfo(q(save)).canonicalFilePath()};
+    for (int value = 0; value < spellings.size(); ++value)
+        ASSERT_EQ(run({"set", spellings[value], "global", "cli_number", QString::number(value)}).exitCode, 0);
+    for (const QString& spelling : spellings) {
+        const RunResult listed = run({"backups", spelling});
+        ASSERT_EQ(listed.exitCode, 0) << listed.err.toStdString();
+        EXPECT_EQ(listed.out.split('\n', Qt::SkipEmptyParts).size(), 3) << spelling.toStdString();
+        EXPECT_TRUE(listed.err.isEmpty()) << listed.err.toStdString();
+    }
+}
+
+// A folder whose path loops says so instead of finding nothing.
+TEST_F(Backups, ALinkLoopIsNamed)
+{
+    const std::string loop = dir.file("loop");
+    ASSERT_TRUE(QFile::link(q(loop), q(loop)));
+    const RunResult listed = run({"backups", q(loop + "/slot.sav")});
+    EXPECT_EQ(listed.exitCode, 1);
+    EXPECT_TRUE(listed.err.contains(qt_error_string(ELOOP))) << listed.err.toStdString();
 }
 
 TEST_F(Backups, RefusalsLeaveTheSaveAlone)

@@ -49,7 +49,7 @@ TEST_F(LocateCommands, WherePrintsEachFolderWithOriginCountAndNewestTime)
 
     const RunResult json = run({"where", "--json"});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
-    const QJsonArray folders = QJsonDocument::fromJson(json.out.toUtf8()).array();
+    const QJsonArray folders = QJsonDocument::fromJson(json.out.toUtf8())["folders"].toArray();
     ASSERT_EQ(folders.size(), 2);
     EXPECT_EQ(folders[0]["path"].toString(), q(wineGame));
     EXPECT_EQ(folders[0]["kind"].toString(), "wine");

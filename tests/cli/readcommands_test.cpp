@@ -68,7 +68,9 @@ TEST_F(ReadCommands, DumpDescribesTheModel)
         EXPECT_EQ(globals[i]["name"].toString(), gameToQt(model->globalVars.at(uint32_t(i))->name));
     const dVar* text = model->globalVars.find("cli_text");
     const QJsonObject textJson = globals[model->globalVars.indexOf(text)].toObject();
-    EXPECT_EQ(textJson, (QJsonObject{{"name", "cli_text"}, {"kind", 1}, {"value", 0}, {"text", "привет"}}));
+    EXPECT_EQ(
+        textJson,
+        (QJsonObject{{"name", "cli_text"}, {"type", "string"}, {"storedKind", 1}, {"value", 0}, {"text", "привет"}}));
     EXPECT_EQ(json["localVars"].toArray().size(), qsizetype(model->localVars.count()));
 }
 

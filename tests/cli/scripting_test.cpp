@@ -39,7 +39,7 @@ TEST(ListJson, NamesEverySaveAndEveryFileThatIsNoSave)
     ASSERT_TRUE(samplegen::writeDemoFolder(dir.path(), 5));
     const RunResult r = runTool({"list", q(dir.path()), "--json"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const QJsonArray listed = json(r).array();
+    const QJsonArray listed = json(r)["saves"].toArray();
 
     int saves = 0, errors = 0;
     for (const QJsonValue& value : listed) {
@@ -50,7 +50,9 @@ TEST(ListJson, NamesEverySaveAndEveryFileThatIsNoSave)
         if (entry.contains("error")) {
             ++errors;
             EXPECT_FALSE(entry.contains("title"));
-            EXPECT_FALSE(entry["error"].toString().isEmpty());
+            // A word for scripts, the reason in words beside it.
+            EXPECT_EQ(entry["error"].toString(), "notASave");
+            EXPECT_FALSE(entry["message"].toString().isEmpty());
             continue;
         }
         ++saves;
@@ -83,7 +85,7 @@ TEST(ListJson, NamesEverySaveAndEveryFileThatIsNoSave)
     std::filesystem::create_directories(dir.file("empty/Save"));
     const RunResult empty = runTool({"list", q(dir.file("empty")), "--json"});
     EXPECT_EQ(empty.exitCode, 0);
-    EXPECT_TRUE(json(empty).array().isEmpty());
+    EXPECT_TRUE(json(empty)["saves"].toArray().isEmpty());
 }
 
 TEST_F(Scripting, VarsJsonAndCompactDumpMatchTheDump)
@@ -97,8 +99,8 @@ TEST_F(Scripting, VarsJsonAndCompactDumpMatchTheDump)
 
     const RunResult vars = runTool({"vars", q(save), "global", "--json"});
     ASSERT_EQ(vars.exitCode, 0) << vars.err.toStdString();
-    EXPECT_EQ(json(vars).array(), model["globalVars"].toArray());
-    EXPECT_EQ(json(runTool({"vars", q(save), "local", "--json"})).array(), model["localVars"].toArray());
+    EXPECT_EQ(json(vars)["variables"].toArray(), model["globalVars"].toArray());
+    EXPECT_EQ(json(runTool({"vars", q(save), "local", "--json"}))["variables"].toArray(), model["localVars"].toArray());
 
     // Each character carries its human id.
     const QJsonArray characters = model["characters"].toArray();
