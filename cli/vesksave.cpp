@@ -114,13 +114,13 @@ const Command kCommands[] = {
 // Every option the tool takes, and the commands it is for (the checks below
 // refuse it elsewhere); the manual page and the bash completion are tested
 // against this table. "*" is every command, "edits" those that write a save.
-struct OptionSpec {
+struct OptionEntry {
     const char* names;      // comma-separated, the long name last
     const char* valueName;  // the value's name, empty when it takes none
     const char* commands;   // space-separated
     const char* values;     // the words the value can be, empty when it is free
 };
-const OptionSpec kOptions[] = {
+const OptionEntry kOptions[] = {
     {"h,help", "", "*", ""},
     {"version", "", "*", ""},
     {"settings", "INI", "*", ""},
@@ -297,12 +297,12 @@ QStringList commandNames()
 std::vector<OptionUse> optionUses()
 {
     std::vector<OptionUse> uses;
-    for (const OptionSpec& spec : kOptions) {
+    for (const OptionEntry& entry : kOptions) {
         OptionUse use;
-        use.names = QString::fromLatin1(spec.names).split(QLatin1Char(','));
-        use.valueName = QLatin1String(spec.valueName);
-        use.values = QString::fromLatin1(spec.values).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        for (const QString& which : QString::fromLatin1(spec.commands).split(QLatin1Char(' '))) {
+        use.names = QString::fromLatin1(entry.names).split(QLatin1Char(','));
+        use.valueName = QLatin1String(entry.valueName);
+        use.values = QString::fromLatin1(entry.values).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString& which : QString::fromLatin1(entry.commands).split(QLatin1Char(' '))) {
             for (const Command& c : kCommands) {
                 const bool named = which == QLatin1String(c.name) || which == QLatin1String("*")
                     || (which == QLatin1String("edits") && c.edits);
