@@ -70,12 +70,16 @@ bool CVeskSaveEditorDoc::runBusy(BusyWork kind, SaveProgress& progress, const st
     return ok;
 }
 
-// A failure of the work on object that the user's Cancel caused: the work
-// stopped at a step, or it had finished when the Cancel was honoured. Any
-// other failure keeps its own reason.
-bool CVeskSaveEditorDoc::stoppedByUser(const rObject& object) const
+// A failed open, save or restore of object: stopped by the user's Cancel (the
+// work stopped at a step, or it had finished when the Cancel was honoured),
+// which the status bar tells, or failed for its own reason, which message
+// messageId shows.
+void CVeskSaveEditorDoc::reportFailure(const rObject& object, WorkOutcome cancelled, uint32_t messageId)
 {
-    return lastWorkCancelled_ && (object.errorCode() == erSaveCancelled || object.errorCode() == 0);
+    if (lastWorkCancelled_ && (object.errorCode() == erSaveCancelled || object.errorCode() == 0))
+        emit workFinished(cancelled);
+    else
+        reportError(messageId, recordedReason(object));
 }
 
 bool CVeskSaveEditorDoc::cancelBusyWork()
@@ -100,10 +104,7 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
         // A file that is gone, unreadable or not a file at all is reported
         // too, so that a stale recent-file entry or a wrong command-line path
         // does not fail silently. An open the user stopped needs no message.
-        if (stoppedByUser(*loaded))
-            emit workFinished(WorkOutcome::openCancelled);
-        else
-            reportError(61204, recordedReason(*loaded));
+        reportFailure(*loaded, WorkOutcome::openCancelled, 61204);
         return false;
     }
 
@@ -165,10 +166,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     const bool read = runBusy(BusyWork::opening, reading, [this, &version] { return version->LoadFile(catalogue()); });
     version->reportProgressTo(nullptr);
     if (!read) {
-        if (stoppedByUser(*version))
-            emit workFinished(WorkOutcome::restoreCancelled);
-        else
-            reportError(61204, recordedReason(*version));
+        reportFailure(*version, WorkOutcome::restoreCancelled, 61204);
         return false;
     }
     SaveProgress writing;
@@ -177,10 +175,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     options.singleThreadedCompression = singleThreadedCompression_;
     const rString target = rPath(QFile::encodeName(path_).constData());
     if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
-        if (stoppedByUser(*version))
-            emit workFinished(WorkOutcome::restoreCancelled);
-        else
-            reportError(61205, recordedReason(*version));
+        reportFailure(*version, WorkOutcome::restoreCancelled, 61205);
         return false;
     }
     if (!OnOpenDocument(path_))
@@ -210,10 +205,7 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
         saved = saveOnWorker();
     }
     if (!saved) {
-        if (stoppedByUser(*save_))
-            emit workFinished(WorkOutcome::saveCancelled);
-        else
-            reportError(61205, recordedReason(*save_));
+        reportFailure(*save_, WorkOutcome::saveCancelled, 61205);
         return false;
     }
     changedOnDisk_ = false;

@@ -113,7 +113,7 @@ private:
     void watchSource();
     void checkDisk();
     bool runBusy(BusyWork kind, SaveProgress& progress, const std::function<bool()>& work);
-    bool stoppedByUser(const rObject& object) const;
+    void reportFailure(const rObject& object, WorkOutcome cancelled, uint32_t messageId);
 
     std::unique_ptr<dSave> save_;
     QString path_;
