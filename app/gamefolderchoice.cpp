@@ -52,6 +52,9 @@ QString originDescription(const GameFolderOrigin& origin, const QString& home)
     case GameFolderOrigin::proton:
         return QObject::tr("Proton, библиотека %1, приложение %2")
             .arg(shownPath(origin.library, homeBytes), QFile::decodeName(QByteArray::fromStdString(origin.appId)));
+    case GameFolderOrigin::steamGame:
+        return QObject::tr("Steam, библиотека %1, папка игры %2")
+            .arg(shownPath(origin.library, homeBytes), QFile::decodeName(QByteArray::fromStdString(origin.appId)));
     }
     return {};
 }

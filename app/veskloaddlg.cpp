@@ -252,7 +252,8 @@ void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
     // "Веск") get the folder they lie in. The full path is shown under the choice.
     switch (folder.origin.kind) {
     case GameFolderOrigin::winePrefix:
-    case GameFolderOrigin::proton: break;
+    case GameFolderOrigin::proton:
+    case GameFolderOrigin::steamGame: break;
     case GameFolderOrigin::given:
     case GameFolderOrigin::remembered: origin += QStringLiteral(" ") + shownPath(folder.path, home_); break;
     case GameFolderOrigin::documents: {

@@ -23,6 +23,7 @@ const char* kindName(GameFolderOrigin::Kind kind)
     case GameFolderOrigin::documents: return "documents";
     case GameFolderOrigin::winePrefix: return "wine";
     case GameFolderOrigin::proton: return "proton";
+    case GameFolderOrigin::steamGame: return "steam";
     }
     return "";
 }
@@ -57,6 +58,9 @@ QJsonObject folderObject(const GameFolder& folder, const std::string& home)
     } else if (folder.origin.kind == GameFolderOrigin::proton) {
         object.insert("library", bytesText(folder.origin.library));
         object.insert("appId", bytesText(folder.origin.appId));
+    } else if (folder.origin.kind == GameFolderOrigin::steamGame) {
+        object.insert("library", bytesText(folder.origin.library));
+        object.insert("installFolder", bytesText(folder.origin.appId));
     }
     return object;
 }

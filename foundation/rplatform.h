@@ -199,6 +199,10 @@ std::string homeFolder();
 std::string documentsFolder();
 // The user's local application data (Windows: Local AppData); empty on POSIX.
 std::string localAppDataFolder();
+// The folder Steam runs from as the system records it (Windows: Steam's
+// registry key, the user's first, then the machine's); empty where nothing
+// records it (POSIX, where Steam lives in the home folder's usual places).
+std::string steamFolder();
 // An environment variable, empty when unset.
 std::string environment(const char* name);
 

@@ -454,6 +454,11 @@ std::string localAppDataFolder()
     return {};
 }
 
+std::string steamFolder()
+{
+    return {};
+}
+
 std::string environment(const char* name)
 {
     const char* value = name ? std::getenv(name) : nullptr;

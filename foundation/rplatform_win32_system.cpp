@@ -223,6 +223,33 @@ std::string localAppDataFolder()
     return knownFolder(FOLDERID_LocalAppData);
 }
 
+std::string steamFolder()
+{
+    // Steam writes its folder under the user's key when it runs; an install
+    // that has not run yet for this user is found through the machine's key
+    // (the 32-bit view, where the 32-bit installer writes).
+    struct Place {
+        HKEY root;
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    static const Place places[] = {
+        {HKEY_CURRENT_USER, L"Software\\Valve\\Steam", L"SteamPath"},
+        {HKEY_LOCAL_MACHINE, L"SOFTWARE\\WOW6432Node\\Valve\\Steam", L"InstallPath"},
+        {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Valve\\Steam", L"InstallPath"},
+    };
+    for (const Place& place : places) {
+        std::wstring path(32768, L'\0');
+        DWORD size = DWORD(path.size() * sizeof(wchar_t));
+        if (::RegGetValueW(place.root, place.key, place.value, RRF_RT_REG_SZ, nullptr,
+                           path.data(), &size)
+                == ERROR_SUCCESS
+            && path[0] != L'\0')
+            return programPathOf(path.c_str());
+    }
+    return {};
+}
+
 std::string environment(const char* name)
 {
     std::wstring wide;

@@ -150,8 +150,13 @@ private:
     // prefix is the prefix's path; it is opened as prefixFromAt relative to the folder at.
     void winePrefix(const char* launcher, const std::string& prefix, const std::string& at,
                     const std::string& prefixFromAt);
-    void steam(const std::string& root);
-    void steamLibrary(const std::string& library);
+    // Where a library holds game folders: Proton prefixes on Linux, the
+    // games' own folders on Windows.
+    enum class SteamLayout { protonPrefixes, gameFolders };
+    void steam(const std::string& root, SteamLayout layout);
+    void steamLibrary(const std::string& library, SteamLayout layout);
+    void protonPrefixes(const std::string& library);
+    void gameFolders(const std::string& library);
     std::string shortened(const std::string& path) const { return shortenedPath(path, places_.home); }
 
     const GameFolderSearchPlaces& places_;
@@ -225,17 +230,16 @@ void Search::wineLauncher(const char* launcher, const std::string& prefixesFolde
         winePrefix(launcher, joined(prefixesFolder, name), prefixes.path(), name);
 }
 
-std::string protonPattern(const std::string& library)
+std::string libraryPattern(const std::string& library, bool protonPrefixes)
 {
+    if (!protonPrefixes)
+        return library + "/steamapps/common/*/" + kGameFolderName;
     return library + "/steamapps/compatdata/*/pfx/drive_c/users/steamuser/" + kPrefixDocumentPattern + "/"
         + kGameFolderName;
 }
 
-void Search::steamLibrary(const std::string& library)
+void Search::protonPrefixes(const std::string& library)
 {
-    FolderId id;
-    if (!folderId(library, id) || !seenLibraries_.insert(id).second)
-        return;
     const std::string compatdataPath = joined(library, "steamapps/compatdata");
     OpenFolder compatdata({}, compatdataPath);
     GameFolderOrigin origin;
@@ -252,15 +256,43 @@ void Search::steamLibrary(const std::string& library)
     }
 }
 
-void Search::steam(const std::string& root)
+void Search::gameFolders(const std::string& library)
 {
+    const std::string commonPath = joined(library, "steamapps/common");
+    OpenFolder common({}, commonPath);
+    GameFolderOrigin origin;
+    origin.kind = GameFolderOrigin::steamGame;
+    origin.library = withoutTrailingSlashes(library);
+    for (const std::string& game : common.names()) {
+        origin.appId = game;
+        const std::string folder = game + "/" + kGameFolderName;
+        FolderId id;
+        if (common.folder(folder, id))
+            candidate(joined(commonPath, folder), id, origin);
+    }
+}
+
+void Search::steamLibrary(const std::string& library, SteamLayout layout)
+{
+    FolderId id;
+    if (!folderId(library, id) || !seenLibraries_.insert(id).second)
+        return;
+    if (layout == SteamLayout::protonPrefixes)
+        protonPrefixes(library);
+    else
+        gameFolders(library);
+}
+
+void Search::steam(const std::string& root, SteamLayout layout)
+{
+    const bool proton = layout == SteamLayout::protonPrefixes;
     const std::string vdf = joined(root, "steamapps/libraryfolders.vdf");
-    result_.searched.push_back(shortened(protonPattern(root)));
+    result_.searched.push_back(shortened(libraryPattern(root, proton)));
     result_.searched.push_back(shortened(vdf));
     if (!isDirectory(root))
         return;
     // The folder Steam runs from is a library of its own, listed or not.
-    steamLibrary(root);
+    steamLibrary(root, layout);
     std::string text;
     if (!readSmallFile(vdf, kMaxVdfBytes, text))
         return;
@@ -269,9 +301,9 @@ void Search::steam(const std::string& root)
         libraries.resize(kMaxLibrariesPerSteam);
     for (const std::string& library : libraries) {
         const size_t before = seenLibraries_.size();
-        steamLibrary(library);
+        steamLibrary(library, layout);
         if (seenLibraries_.size() != before)
-            result_.searched.push_back(shortened(protonPattern(library)));
+            result_.searched.push_back(shortened(libraryPattern(library, proton)));
     }
 }
 
@@ -285,12 +317,15 @@ GameFolderSearch Search::run()
     documents.kind = GameFolderOrigin::documents;
     if (!places_.systemDocuments.empty()) {
         // Windows: the game keeps its saves in the documents folder the
-        // system names, and nowhere else.
+        // system names; a copy run from a Steam library may keep them beside
+        // itself. Wine and Proton prefixes do not exist there.
         const std::string game = joined(places_.systemDocuments, kGameFolderName);
         result_.searched.push_back(shortened(game));
         FolderId id;
         if (folderId(game, id))
             candidate(game, id, documents);
+        if (!places_.steamFolder.empty())
+            steam(places_.steamFolder, SteamLayout::gameFolders);
         return std::move(result_);
     }
     std::vector<std::string> documentFolders;
@@ -333,9 +368,9 @@ GameFolderSearch Search::run()
     wineLauncher("Heroic", joined(home, "Games/Heroic/Prefixes/default"));
     wineLauncher("PlayOnLinux", joined(home, ".PlayOnLinux/wineprefix"));
 
-    steam(joined(home, ".steam/steam"));
-    steam(joined(home, ".local/share/Steam"));
-    steam(joined(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam"));
+    steam(joined(home, ".steam/steam"), SteamLayout::protonPrefixes);
+    steam(joined(home, ".local/share/Steam"), SteamLayout::protonPrefixes);
+    steam(joined(home, ".var/app/com.valvesoftware.Steam/.local/share/Steam"), SteamLayout::protonPrefixes);
     return std::move(result_);
 }
 
@@ -412,6 +447,7 @@ GameFolderSearchPlaces GameFolderSearchPlaces::fromEnvironment()
     GameFolderSearchPlaces places;
     places.home = withoutTrailingSlashes(platform::homeFolder());
     places.systemDocuments = withoutTrailingSlashes(platform::documentsFolder());
+    places.steamFolder = withoutTrailingSlashes(platform::steamFolder());
     if (const std::string config = platform::environment("XDG_CONFIG_HOME"); !config.empty() && config[0] == '/')
         places.xdgConfigHome = config;
     else if (!places.home.empty())
@@ -486,6 +522,8 @@ std::string originText(const GameFolderOrigin& origin, const std::string& home)
     case GameFolderOrigin::winePrefix: return origin.launcher + " prefix " + shortenedPath(origin.prefix, home);
     case GameFolderOrigin::proton:
         return "Proton, library " + shortenedPath(origin.library, home) + ", app " + origin.appId;
+    case GameFolderOrigin::steamGame:
+        return "Steam, library " + shortenedPath(origin.library, home) + ", game folder " + origin.appId;
     }
     return {};
 }
@@ -523,8 +561,8 @@ std::vector<std::string> steamLibrariesIn(const std::string& vdfText)
         // "libraryfolders" { "0" { "path" "/x" } } now; "LibraryFolders" { "1" "/x" } before.
         const bool current = depth == 2 && equalsNoCase(key.value, "path");
         const bool old = depth == 1 && allDigits(key.value);
-        if ((current || old) && !value.value.empty() && value.value[0] == '/')
-            libraries.push_back(withoutTrailingSlashes(value.value));
+        if ((current || old) && platform::isAbsolutePath(value.value.c_str()))
+            libraries.push_back(withoutTrailingSlashes(platform::internalPath(value.value.c_str())));
     }
     return libraries;
 }

@@ -15,12 +15,14 @@ extern const char* const kAutosavesFolderName;  // "Autosave"
 
 // Where a game folder was found.
 struct GameFolderOrigin {
-    enum Kind { given, remembered, documents, winePrefix, proton };
+    // steamGame: a game folder kept in a game's own folder of a Steam
+    // library on Windows (steamapps/common/<game>/Веск).
+    enum Kind { given, remembered, documents, winePrefix, proton, steamGame };
     Kind kind = documents;
     std::string launcher;  // winePrefix: "Wine", "Lutris", "Bottles", "Heroic", "PlayOnLinux"
     std::string prefix;    // winePrefix: the prefix folder
-    std::string library;   // proton: the Steam library folder
-    std::string appId;     // proton: the folder name under compatdata
+    std::string library;   // proton, steamGame: the Steam library folder
+    std::string appId;     // proton: the folder name under compatdata; steamGame: the one under common
 };
 
 struct GameFolder {
@@ -50,6 +52,10 @@ struct GameFolderSearchPlaces {
     // empty (Linux) the XDG documents folder and the Wine and Proton
     // prefixes are searched.
     std::string systemDocuments;
+    // Where Steam runs from as the system records it (Windows: its registry
+    // key); where it is set, its libraries are searched beside the documents
+    // folder.
+    std::string steamFolder;
 
     static GameFolderSearchPlaces fromEnvironment();
 };
@@ -63,7 +69,9 @@ struct GameFolderSearch {
 // documents folder of user-dirs.dirs, ~/Documents and ~/Документы, the Wine
 // prefixes ($WINEPREFIX, ~/.wine, Lutris, Bottles (also from Flatpak), Heroic
 // (also its per-game prefixes in Prefixes/default), PlayOnLinux) and
-// the Proton prefixes of every Steam library. The given and the remembered
+// the Proton prefixes of every Steam library. On Windows (systemDocuments
+// set): the given and remembered folders, Documents\Веск, then the games'
+// folders of every library of the Steam the system records. The given and the remembered
 // folder are kept whenever they are folders, even without saves (the user
 // named them), and take the origin of the searched place they lie in, if
 // any; every other place only when it holds at least one save.
@@ -86,7 +94,8 @@ std::string shortenedPath(const std::string& path, const std::string& home);
 
 // The library folders listed in the text of a Steam libraryfolders.vdf (both
 // the current layout with "path" keys and the old one with numbered paths).
-// Only absolute paths; broken text yields what was read before the fault.
+// Only paths absolute on this system ("/x"; on Windows also "D:\\x"), as the
+// program keeps them; broken text yields what was read before the fault.
 std::vector<std::string> steamLibrariesIn(const std::string& vdfText);
 
 // The documents folder named in the text of a user-dirs.dirs file for home;
