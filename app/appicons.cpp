@@ -11,5 +11,13 @@ QIcon appIcon(const QString& name)
 {
     static const bool initialised = (initIconResources(), true);
     (void)initialised;
+#ifdef VESK_PNG_ICON_SIZES
+    // Renderings at fixed sizes where the Qt in use draws no SVG.
+    QIcon icon;
+    for (const int size : {VESK_PNG_ICON_SIZES})
+        icon.addFile(QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size), QSize(size, size));
+    return icon;
+#else
     return QIcon(QStringLiteral(":/icons/%1.svg").arg(name));
+#endif
 }

@@ -3,5 +3,6 @@
 #include <QIcon>
 #include <QString>
 
-// The icon ":/icons/<name>.svg".
+// The icon ":/icons/<name>.svg", or where the build renders the icons to PNG
+// (a Qt without SVG support), its renderings ":/icons/<name>-<size>.png".
 QIcon appIcon(const QString& name);

@@ -8,6 +8,8 @@
 # is reused when it is there: the build takes about an hour on two cores.
 #
 # Usage: scripts/build-qt-windows.sh        prints the Qt prefix as its last line
+#        scripts/build-qt-windows.sh --cached-only   the same, or exit 1 when
+#                                           the cache does not hold it yet
 # VESK_QT_CACHE sets the cache folder (default ~/.cache/VeskSaveEditor-build).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +30,7 @@ if [ -f "$prefix/.complete" ]; then
   echo "$prefix"
   exit 0
 fi
+[ "${1:-}" = --cached-only ] && exit 1
 
 "$root/scripts/ensure-deps.sh" g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools dpkg-dev
 

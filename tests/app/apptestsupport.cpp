@@ -7,15 +7,13 @@
 #include "gametext.h"
 #include "rinifile.h"
 #include "shippedcatalogue.h"
+#include "samplegen/filetime.h"
 #include "samplegen/gamedata.h"
 #include "vesksaveeditorapp.h"
 #include "vesksaveeditordoc.h"
 
 #include <QCoreApplication>
 #include <QSettings>
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -31,10 +29,7 @@ IsolatedSettings::IsolatedSettings()
 
 void setFileTime(const std::string& path, int64_t mtime)
 {
-    struct timespec times[2];
-    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(mtime);
-    times[0].tv_nsec = times[1].tv_nsec = 0;
-    if (utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    if (!samplegen::setModifiedTime(path, mtime))
         throw std::runtime_error("cannot set the time of " + path);
 }
 

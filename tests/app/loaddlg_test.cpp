@@ -114,8 +114,10 @@ private slots:
         QCOMPARE(dialog.list()->currentRow(), 0);
     }
 
+#ifndef _WIN32
     // Files that are not regular files are listed at once (a FIFO must not
-    // hang the dialog) and named below the list with their reasons.
+    // hang the dialog) and named below the list with their reasons. POSIX
+    // only: FIFOs and links to devices.
     void filesThatAreNotFilesAreNamedBelowTheList()
     {
         writeThreeSaves();
@@ -139,6 +141,7 @@ private slots:
         dialog.autosavesButton()->click();
         QVERIFY(dialog.skippedFiles()->isHidden());
     }
+#endif
 
     void emptyFolderListsNothing()
     {
