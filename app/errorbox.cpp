@@ -1,8 +1,8 @@
 #include "errorbox.h"
 
-#include "appstrings.h"
-
 #include "messagebox.h"
+
+#include <QCoreApplication>
 
 void showErrorBox(QWidget* parent, const QString& message, const QString& reason)
 {
@@ -10,5 +10,5 @@ void showErrorBox(QWidget* parent, const QString& message, const QString& reason
     // rather than behind a "details" button, one blank line below the
     // message (which may end in line breaks of its own).
     const QString text = reason.isEmpty() ? message : message.trimmed() + QStringLiteral("\n\n") + reason;
-    showMessageBox(parent, QMessageBox::Critical, appString(57344), text);
+    showMessageBox(parent, QMessageBox::Critical, QCoreApplication::translate("ErrorBox", "VeskSaveEditor"), text);
 }

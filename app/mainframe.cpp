@@ -2,7 +2,6 @@
 
 #include "aboutdlg.h"
 #include "appicons.h"
-#include "appstrings.h"
 #include "busyindicator.h"
 #include "dsave.h"
 #include "gametext.h"
@@ -108,66 +107,80 @@ CMainFrame::~CMainFrame()
     viewsBuilt_ = false;
 }
 
-QAction* CMainFrame::addCommand(int id, const QString& text, const QString& icon)
+QAction* CMainFrame::addCommand(const QString& icon)
 {
-    auto* action = new QAction(text, this);
+    // The texts come with retranslate.
+    auto* action = new QAction(this);
     if (!icon.isEmpty())
         action->setIcon(appIcon(icon));
-    const QString prompt = commandPrompt(id);
-    if (!prompt.isEmpty())
-        action->setStatusTip(prompt);
-    const QString tooltip = commandTooltip(id);
-    if (!tooltip.isEmpty())
-        action->setToolTip(tooltip);
     // Shortcuts work while the toolbar or the menus are hidden.
     addAction(action);
-    actions_[id] = action;
     return action;
 }
 
-QAction* CMainFrame::action(int id) const
+std::optional<CMainFrame::PagePlace> CMainFrame::pagePlace(const QWidget* page) const
 {
-    const auto it = actions_.find(id);
-    return it == actions_.end() ? nullptr : it->second;
+    for (const auto& [widget, place] : places_)
+        if (widget == page)
+            return place;
+    return std::nullopt;
+}
+
+std::vector<std::pair<QAction*, CVariablesPage::Command>> CMainFrame::variableCommands() const
+{
+    return {{commands_.addVariable, CVariablesPage::addVariable},
+            {commands_.deleteVariable, CVariablesPage::deleteVariable},
+            {commands_.findVariable, CVariablesPage::findVariable},
+            {commands_.exportVariables, CVariablesPage::exportVariables}};
 }
 
 void CMainFrame::createActions()
 {
-    addCommand(idFileOpen, QString(), QStringLiteral("open"))->setShortcut(QKeySequence::Open);
-    addCommand(idFileSave, QString(), QStringLiteral("save"))->setShortcut(QKeySequence::Save);
+    Commands& c = commands_;
+    c.fileOpen = addCommand(QStringLiteral("open"));
+    c.fileOpen->setShortcut(QKeySequence::Open);
+    c.fileSave = addCommand(QStringLiteral("save"));
+    c.fileSave->setShortcut(QKeySequence::Save);
     // A text field or a cell editor takes these keys for its own text only
     // while it holds typing of its own (CUndoKeyRouter).
-    addCommand(idEditUndo, QString(), QStringLiteral("undo"))->setShortcut(QKeySequence::Undo);
-    addCommand(idEditRedo, QString(), QStringLiteral("redo"))
-        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    addCommand(idPreviousVersions, QString());
-    addCommand(idCompareWith, QString());
-    addCommand(idCompareWithBackup, QString());
-    addCommand(idSingleThreadedCompression, QString())->setCheckable(true);
-    addCommand(idAppExit, QString())->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    addCommand(idAppAbout, QString(), QStringLiteral("about"))->setShortcut(QKeySequence(Qt::Key_F1));
-    addCommand(idAddVariable, QString(), QStringLiteral("add"))->setShortcut(QKeySequence(Qt::Key_Insert));
-    addCommand(idDeleteVariable, QString(), QStringLiteral("delete"))->setShortcut(QKeySequence::Delete);
-    addCommand(idExportVariables, QString(), QStringLiteral("export"));
-    addCommand(idFindVariable, QString(), QStringLiteral("find"))->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    c.editUndo = addCommand(QStringLiteral("undo"));
+    c.editUndo->setShortcut(QKeySequence::Undo);
+    c.editRedo = addCommand(QStringLiteral("redo"));
+    c.editRedo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    c.previousVersions = addCommand();
+    c.compareWith = addCommand();
+    c.compareWithBackup = addCommand();
+    c.singleThreadedCompression = addCommand();
+    c.singleThreadedCompression->setCheckable(true);
+    c.appExit = addCommand();
+    c.appExit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    c.appAbout = addCommand(QStringLiteral("about"));
+    c.appAbout->setShortcut(QKeySequence(Qt::Key_F1));
+    c.addVariable = addCommand(QStringLiteral("add"));
+    c.addVariable->setShortcut(QKeySequence(Qt::Key_Insert));
+    c.deleteVariable = addCommand(QStringLiteral("delete"));
+    c.deleteVariable->setShortcut(QKeySequence::Delete);
+    c.exportVariables = addCommand(QStringLiteral("export"));
+    c.findVariable = addCommand(QStringLiteral("find"));
+    c.findVariable->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
     // Ctrl+N: the editor has no empty document to offer, so the key is taken
     // and does nothing; a loaded save and its edits stay as they are.
-    QAction* newCommand = addCommand(idFileNew, QString());
-    newCommand->setShortcut(QKeySequence::New);
-    newCommand->setEnabled(false);
+    c.fileNew = addCommand();
+    c.fileNew->setShortcut(QKeySequence::New);
+    c.fileNew->setEnabled(false);
 
-    connect(action(idAppExit), &QAction::triggered, this, &QWidget::close);
-    connect(action(idAppAbout), &QAction::triggered, this, &CMainFrame::OnAppAbout);
-    connect(action(idEditUndo), &QAction::triggered, this, [this] {
+    connect(c.appExit, &QAction::triggered, this, &QWidget::close);
+    connect(c.appAbout, &QAction::triggered, this, &CMainFrame::OnAppAbout);
+    connect(c.editUndo, &QAction::triggered, this, [this] {
         if (document_)
             document_->undo();
     });
-    connect(action(idEditRedo), &QAction::triggered, this, [this] {
+    connect(c.editRedo, &QAction::triggered, this, [this] {
         if (document_)
             document_->redo();
     });
-    for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
-        connect(action(id), &QAction::triggered, this, [this, id] { runVariablesCommand(id); });
+    for (const auto& [action, command] : variableCommands())
+        connect(action, &QAction::triggered, this, [this, command = command] { runVariablesCommand(command); });
 }
 
 void CMainFrame::createStatusBar()
@@ -176,11 +189,12 @@ void CMainFrame::createStatusBar()
     QStatusBar* bar = statusBar();
     connect(bar, &QStatusBar::messageChanged, bar, [bar](const QString& text) {
         if (text.isEmpty())
-            bar->showMessage(appString(57345));
+            bar->showMessage(tr("Готово"));
     });
-    bar->showMessage(appString(57345));
+    bar->showMessage(tr("Готово"));
 
-    QAction* toggle = addCommand(idViewStatusBar, QString());
+    QAction* toggle = addCommand();
+    commands_.viewStatusBar = toggle;
     toggle->setCheckable(true);
     toggle->setChecked(true);
     connect(toggle, &QAction::toggled, bar, &QWidget::setVisible);
@@ -193,19 +207,19 @@ void CMainFrame::createToolBar()
     toolBar_->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     toolBar_->setIconSize(QSize(16, 16));
     toolBar_->setFont(QApplication::font());
-    const int layout[] = {idFileOpen,    idFileSave,       0, idEditUndo,        idEditRedo,     0,
-                          idAddVariable, idDeleteVariable, 0, idExportVariables, idFindVariable, 0,
-                          idAppAbout};
-    for (int id : layout) {
-        if (id == 0)
-            toolBar_->addSeparator();
+    const Commands& c = commands_;
+    QAction* const separator = nullptr;
+    for (QAction* action : {c.fileOpen, c.fileSave, separator, c.editUndo, c.editRedo, separator, c.addVariable,
+                            c.deleteVariable, separator, c.exportVariables, c.findVariable, separator, c.appAbout}) {
+        if (action)
+            toolBar_->addAction(action);
         else
-            toolBar_->addAction(action(id));
+            toolBar_->addSeparator();
     }
     addToolBar(Qt::TopToolBarArea, toolBar_);
     new ToolbarPromptClearer(toolBar_, statusBar());
 
-    actions_[idViewToolbar] = toolBar_->toggleViewAction();
+    commands_.viewToolbar = toolBar_->toggleViewAction();
 }
 
 void CMainFrame::createMenus()
@@ -213,14 +227,14 @@ void CMainFrame::createMenus()
     fileMenu_ = menuBar()->addMenu(QString());
     rebuildFileMenu();
     editMenu_ = menuBar()->addMenu(QString());
-    editMenu_->addAction(action(idEditUndo));
-    editMenu_->addAction(action(idEditRedo));
+    editMenu_->addAction(commands_.editUndo);
+    editMenu_->addAction(commands_.editRedo);
     editMenu_->addSeparator();
-    for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
-        editMenu_->addAction(action(id));
+    for (const auto& [action, command] : variableCommands())
+        editMenu_->addAction(action);
     viewMenu_ = menuBar()->addMenu(QString());
-    viewMenu_->addAction(action(idViewToolbar));
-    viewMenu_->addAction(action(idViewStatusBar));
+    viewMenu_->addAction(commands_.viewToolbar);
+    viewMenu_->addAction(commands_.viewStatusBar);
     // The language applies at once; the choice is kept for the next start.
     languageMenu_ = viewMenu_->addMenu(QString());
     auto* languages = new QActionGroup(this);
@@ -240,19 +254,17 @@ void CMainFrame::createMenus()
         });
     }
     optionsMenu_ = menuBar()->addMenu(QString());
-    optionsMenu_->addAction(action(idSingleThreadedCompression));
+    optionsMenu_->addAction(commands_.singleThreadedCompression);
     helpMenu_ = menuBar()->addMenu(QString());
-    helpMenu_->addAction(action(idAppAbout));
+    helpMenu_->addAction(commands_.appAbout);
 }
 
 void CMainFrame::rebuildFileMenu()
 {
     fileMenu_->clear();
-    fileMenu_->addAction(action(idFileOpen));
-    fileMenu_->addAction(action(idFileSave));
-    fileMenu_->addAction(action(idPreviousVersions));
-    fileMenu_->addAction(action(idCompareWith));
-    fileMenu_->addAction(action(idCompareWithBackup));
+    for (QAction* action : {commands_.fileOpen, commands_.fileSave, commands_.previousVersions,
+                            commands_.compareWith, commands_.compareWithBackup})
+        fileMenu_->addAction(action);
     fileMenu_->addSeparator();
     const QStringList recent = manager_ ? manager_->recentFiles().files() : QStringList();
     if (recent.isEmpty()) {
@@ -270,7 +282,7 @@ void CMainFrame::rebuildFileMenu()
         });
     }
     fileMenu_->addSeparator();
-    fileMenu_->addAction(action(idAppExit));
+    fileMenu_->addAction(commands_.appExit);
 }
 
 void CMainFrame::createStrips()
@@ -302,22 +314,22 @@ void CMainFrame::attach(CVeskSaveEditorDoc& document, CVeskDocManager& manager)
     document.setMessageParent(this);
     manager.setDialogParent(this);
     busy_ = new CBusyIndicator(*statusBar(), document, this);
-    busy_->allowDuringWork(action(idAppExit));
+    busy_->allowDuringWork(commands_.appExit);
     connect(&document, &CVeskSaveEditorDoc::busyChanged, this, [this](bool busy) {
         if (!busy && closeWhenIdle_) {
             closeWhenIdle_ = false;
             QTimer::singleShot(0, this, &QWidget::close);
         }
     });
-    connect(action(idFileOpen), &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
-    connect(action(idFileSave), &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
-    connect(action(idPreviousVersions), &QAction::triggered, &manager, &CVeskDocManager::OnPreviousVersions);
-    connect(action(idCompareWith), &QAction::triggered, &manager, &CVeskDocManager::OnCompareWith);
-    connect(action(idCompareWithBackup), &QAction::triggered, &manager, &CVeskDocManager::OnCompareWithBackup);
+    connect(commands_.fileOpen, &QAction::triggered, &manager, &CVeskDocManager::OnFileOpen);
+    connect(commands_.fileSave, &QAction::triggered, &manager, &CVeskDocManager::OnFileSave);
+    connect(commands_.previousVersions, &QAction::triggered, &manager, &CVeskDocManager::OnPreviousVersions);
+    connect(commands_.compareWith, &QAction::triggered, &manager, &CVeskDocManager::OnCompareWith);
+    connect(commands_.compareWithBackup, &QAction::triggered, &manager, &CVeskDocManager::OnCompareWithBackup);
     connect(&manager, &CVeskDocManager::placeRequested, this, &CMainFrame::showDifference);
     // Saves are compressed on all cores unless the user chose one thread
     // (kept for the next start).
-    QAction* singleThread = action(idSingleThreadedCompression);
+    QAction* singleThread = commands_.singleThreadedCompression;
     singleThread->setChecked(QSettings().value(QLatin1String(kSingleThreadedCompressionKey), false).toBool());
     document.setSingleThreadedCompression(singleThread->isChecked());
     connect(singleThread, &QAction::toggled, this, [this](bool on) {
@@ -360,10 +372,10 @@ void CMainFrame::removePages(std::vector<Page*>& pages, QTabWidget* strip)
     pages.clear();
 }
 
-void CMainFrame::addPage(QTabWidget* strip, CEditorPage* page, int id, const QString& label)
+void CMainFrame::addPage(QTabWidget* strip, CEditorPage* page, PagePlace place, const QString& label)
 {
     QWidget* widget = page->widget();
-    widget->setProperty("pageId", id);
+    places_.emplace_back(widget, place);
     strip->addTab(widget, label);
 }
 
@@ -372,6 +384,8 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
     viewsBuilt_ = false;
     activePage_ = nullptr;
     dSave* save = document.save();
+    // Every page goes below: the places of the old ones with them.
+    places_.clear();
 
     removePages(persPages_, party_);
     if (save) {
@@ -379,7 +393,7 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
             dPers* pers = save->character(i);
             if (CEditorPage* page = factory_.pers(*pers, document, party_)) {
                 persPages_.push_back(page);
-                addPage(party_, page, idFirstPersPage + int(i), gameToQt(pers->name));
+                addPage(party_, page, {PageKind::character, int(i)}, gameToQt(pers->name));
             }
         }
     }
@@ -388,23 +402,25 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
     if (save) {
         if (CVariablesPage* page = factory_.variables(save->globalVars, document, variables_)) {
             variablesPages_.push_back(page);
-            addPage(variables_, page, idGlobalsPage, tr("Глобальные"));
+            addPage(variables_, page, {PageKind::globals}, tr("Глобальные"));
         }
         if (CVariablesPage* page = factory_.variables(save->localVars, document, variables_)) {
             variablesPages_.push_back(page);
-            addPage(variables_, page, idLocalsPage, tr("Локальные"));
+            addPage(variables_, page, {PageKind::locals}, tr("Локальные"));
         }
         // A right click on a list offers the commands of its page.
+        QList<QAction*> contextActions;
+        for (const auto& [action, command] : variableCommands())
+            contextActions.append(action);
         for (CVariablesPage* page : variablesPages_)
-            page->setContextActions(
-                {action(idAddVariable), action(idDeleteVariable), action(idFindVariable), action(idExportVariables)});
+            page->setContextActions(contextActions);
     }
 
     removePages(locationPages_, locations_);
     if (save) {
         if (CEditorPage* page = factory_.restrictions(save->globalVars, document, locations_)) {
             locationPages_.push_back(page);
-            addPage(locations_, page, idRestrictionsPage, tr("Общие ограничения"));
+            addPage(locations_, page, {PageKind::restrictions}, tr("Общие ограничения"));
         }
         const GameCatalogue& catalogue = document.catalogue();
         if (const rIniSection* cities = catalogue.cities()) {
@@ -415,7 +431,7 @@ void CMainFrame::BuildViews(CVeskSaveEditorDoc& document)
                     continue;
                 locationPages_.push_back(page);
                 const rString& label = catalogue.locationName(city->c_str());
-                addPage(locations_, page, idFirstCityPage + int(i), gameToQt(label));
+                addPage(locations_, page, {PageKind::city, int(i)}, gameToQt(label));
             }
         }
     }
@@ -478,16 +494,16 @@ CVariablesPage* CMainFrame::activeVariablesPage() const
 void CMainFrame::refreshCommandState()
 {
     CVariablesPage* page = activeVariablesPage();
-    for (int id : {idAddVariable, idDeleteVariable, idFindVariable, idExportVariables})
-        action(id)->setEnabled(page && page->isCommandEnabled(CVariablesPage::Command(id)));
+    for (const auto& [action, command] : variableCommands())
+        action->setEnabled(page && page->isCommandEnabled(command));
     refreshUndoActions();
 }
 
 template <class Page>
-Page* CMainFrame::pageWithId(const std::vector<Page*>& pages, int id) const
+Page* CMainFrame::pageAt(const std::vector<Page*>& pages, PagePlace place) const
 {
     for (Page* page : pages)
-        if (page->widget()->property("pageId").toInt() == id)
+        if (pagePlace(page->widget()) == place)
             return page;
     return nullptr;
 }
@@ -503,7 +519,7 @@ bool CMainFrame::showDifference(const SaveDifference& difference)
     switch (difference.area) {
     case DiffArea::character: {
         const int index = characterIndexOfHuman(*save, difference.subject);
-        CEditorPage* page = index >= 0 ? pageWithId(persPages_, idFirstPersPage + index) : nullptr;
+        CEditorPage* page = index >= 0 ? pageAt(persPages_, {PageKind::character, index}) : nullptr;
         if (!page) {
             statusBar()->showMessage(tr("Этого персонажа нет в открытом сохранении."), 10000);
             return false;
@@ -517,7 +533,7 @@ bool CMainFrame::showDifference(const SaveDifference& difference)
     case DiffArea::globalVariables: {
         const bool global = difference.area == DiffArea::globalVariables;
         dVarList& list = global ? save->globalVars : save->localVars;
-        CVariablesPage* page = pageWithId(variablesPages_, global ? idGlobalsPage : idLocalsPage);
+        CVariablesPage* page = pageAt(variablesPages_, {global ? PageKind::globals : PageKind::locals});
         if (!page)
             return false;
         outer_->setCurrentIndex(variablesTab);
@@ -537,25 +553,25 @@ bool CMainFrame::showDifference(const SaveDifference& difference)
     return false;
 }
 
-void CMainFrame::runVariablesCommand(int id)
+void CMainFrame::runVariablesCommand(CVariablesPage::Command command)
 {
     CVariablesPage* page = activeVariablesPage();
-    if (page && page->isCommandEnabled(CVariablesPage::Command(id)))
-        page->runCommand(CVariablesPage::Command(id));
+    if (page && page->isCommandEnabled(command))
+        page->runCommand(command);
 }
 
 void CMainFrame::refreshDocumentActions()
 {
     // Saving needs a loaded save; the editor offers no "Save As".
-    action(idFileSave)->setEnabled(document_ && document_->hasSave());
-    for (int id : {idPreviousVersions, idCompareWith, idCompareWithBackup})
-        action(id)->setEnabled(document_ && document_->hasSave());
+    for (QAction* action :
+         {commands_.fileSave, commands_.previousVersions, commands_.compareWith, commands_.compareWithBackup})
+        action->setEnabled(document_ && document_->hasSave());
 }
 
 void CMainFrame::refreshUndoActions()
 {
-    QAction* undo = action(idEditUndo);
-    QAction* redo = action(idEditRedo);
+    QAction* undo = commands_.editUndo;
+    QAction* redo = commands_.editRedo;
     if (!document_) {
         undo->setEnabled(false);
         redo->setEnabled(false);
@@ -574,8 +590,8 @@ void CMainFrame::refreshUndoActions()
     // on the stack: Undo commits it first.
     CVariablesPage* page = activeVariablesPage();
     const bool typing = page && page->hasPendingEdit();
-    show(undo, commandTooltip(idEditUndo), stack.undoText(), stack.canUndo() || typing);
-    show(redo, commandTooltip(idEditRedo), stack.redoText(), stack.canRedo());
+    show(undo, tr("Отменить"), stack.undoText(), stack.canUndo() || typing);
+    show(redo, tr("Повторить"), stack.redoText(), stack.canRedo());
 }
 
 void CMainFrame::focusPageInSight()
@@ -605,7 +621,7 @@ void CMainFrame::showWorkOutcome(int outcome)
 void CMainFrame::refreshTitle()
 {
     const QString title = document_ ? document_->title() : tr("Без имени");
-    setWindowTitle(title + QStringLiteral(" - ") + appString(57344));
+    setWindowTitle(title + QStringLiteral(" - ") + tr("VeskSaveEditor"));
 }
 
 void CMainFrame::OnAppAbout()
@@ -616,43 +632,43 @@ void CMainFrame::OnAppAbout()
 
 void CMainFrame::retranslate()
 {
-    struct Command {
-        int id;
-        const char* text;
+    // Each command's menu text, its status-bar prompt and its tooltip.
+    struct Texts {
+        QAction* action;
+        QString text;
+        QString prompt;
+        QString tooltip;
     };
-    const Command commands[] = {
-        {idFileOpen, QT_TR_NOOP("&Открыть...")},
-        {idFileSave, QT_TR_NOOP("&Сохранить")},
-        {idAppExit, QT_TR_NOOP("В&ыход")},
-        {idAppAbout, QT_TR_NOOP("&О программе VeskSaveEditor...")},
-        {idFileNew, QT_TR_NOOP("&Создать")},
-        {idPreviousVersions, QT_TR_NOOP("Предыдущие &версии…")},
-        {idCompareWith, QT_TR_NOOP("Сравнить &с…")},
-        {idCompareWithBackup, QT_TR_NOOP("Сравнить с &резервной копией")},
-        {idSingleThreadedCompression, QT_TR_NOOP("Сжимать сохранение на &одном ядре")},
-        {idViewStatusBar, QT_TR_NOOP("&Строка состояния")},
-        {idViewToolbar, QT_TR_NOOP("&Панель инструментов")},
+    const Commands& c = commands_;
+    const Texts texts[] = {
+        {c.fileOpen, tr("&Открыть..."), tr("Загрузить сейв"), tr("Загрузить")},
+        {c.fileSave, tr("&Сохранить"), tr("Сохранить изменения"), tr("Сохранить")},
+        {c.previousVersions, tr("Предыдущие &версии…"), tr("Вернуть одну из прежних версий этого сохранения"), {}},
+        {c.compareWith, tr("Сравнить &с…"), tr("Показать, чем другое сохранение отличается от открытого"), {}},
+        {c.compareWithBackup, tr("Сравнить с &резервной копией"),
+         tr("Показать, что изменилось после последнего сохранения из редактора (по резервной копии)"), {}},
+        {c.appExit, tr("В&ыход"), {}, {}},
+        {c.fileNew, tr("&Создать"), {}, {}},
+        // Undo and Redo name the edit they take back or do again (refreshUndoActions).
+        {c.editUndo, tr("Отменить"), tr("Отменить последнее изменение"), tr("Отменить")},
+        {c.editRedo, tr("Повторить"), tr("Повторить отменённое изменение"), tr("Повторить")},
+        {c.addVariable, tr("Добавить"), tr("Добавить переменную"), tr("Добавить")},
+        {c.deleteVariable, tr("Удалить"), tr("Удалить переменную"), tr("Удалить")},
+        {c.findVariable, tr("Поиск"), tr("Поиск переменной"), tr("Поиск")},
+        {c.exportVariables, tr("Экспорт"), tr("Экспорт списка переменных"), tr("Экспорт")},
+        {c.viewToolbar, tr("&Панель инструментов"), {}, {}},
+        {c.viewStatusBar, tr("&Строка состояния"), {}, {}},
+        {c.singleThreadedCompression, tr("Сжимать сохранение на &одном ядре"),
+         tr("Сжимать одним потоком, как прежние версии (медленнее; по умолчанию сжатие идёт на всех ядрах)"), {}},
+        {c.appAbout, tr("&О программе VeskSaveEditor..."), tr("Сведения о программе, номер версии и авторские права"),
+         tr("О программе")},
     };
-    for (const Command& command : commands)
-        action(command.id)->setText(tr(command.text));
-    // The rest are named by their tooltip in the string table.
-    for (int id : {idEditUndo, idEditRedo, idAddVariable, idDeleteVariable, idExportVariables, idFindVariable})
-        action(id)->setText(commandTooltip(id));
-    for (const auto& [id, command] : actions_) {
-        const QString prompt = commandPrompt(id);
-        if (!prompt.isEmpty())
-            command->setStatusTip(prompt);
-        const QString tooltip = commandTooltip(id);
-        if (!tooltip.isEmpty())
-            command->setToolTip(tooltip);
+    for (const Texts& t : texts) {
+        t.action->setText(t.text);
+        t.action->setStatusTip(t.prompt);
+        // Without a tooltip of its own an action shows its text as one.
+        t.action->setToolTip(t.tooltip);
     }
-    action(idPreviousVersions)->setStatusTip(tr("Вернуть одну из прежних версий этого сохранения"));
-    action(idSingleThreadedCompression)
-        ->setStatusTip(
-            tr("Сжимать одним потоком, как прежние версии (медленнее; по умолчанию сжатие идёт на всех ядрах)"));
-    action(idCompareWith)->setStatusTip(tr("Показать, чем другое сохранение отличается от открытого"));
-    action(idCompareWithBackup)
-        ->setStatusTip(tr("Показать, что изменилось после последнего сохранения из редактора (по резервной копии)"));
     toolBar_->setWindowTitle(tr("Стандартная"));
     fileMenu_->setTitle(tr("&Файл"));
     editMenu_->setTitle(tr("&Правка"));
@@ -665,7 +681,7 @@ void CMainFrame::retranslate()
     outer_->setTabText(partyTab, tr("Партия"));
     outer_->setTabText(locationsTab, tr("Локации"));
     outer_->setTabText(variablesTab, tr("Переменные"));
-    statusBar()->showMessage(appString(57345));
+    statusBar()->showMessage(tr("Готово"));
     rebuildFileMenu();
     refreshTitle();
     refreshUndoActions();

@@ -9,7 +9,8 @@
 
 #include <QMainWindow>
 
-#include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class CBusyIndicator;
@@ -24,32 +25,35 @@ struct SaveDifference;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    enum CommandId {
-        idFileNew = 57600,
-        idFileOpen = 57601,
-        idFileSave = 57603,
-        idRecentFile = 57616,
-        idEditUndo = 57643,
-        idEditRedo = 57644,
-        idAppExit = 57665,
-        idAppAbout = 57664,
-        idViewToolbar = 59392,
-        idViewStatusBar = 59393,
-        idAddVariable = 32772,
-        idDeleteVariable = 32773,
-        idFindVariable = 32774,
-        idExportVariables = 32775,
-        idPreviousVersions = 32776,
-        idCompareWith = 32777,
-        idCompareWithBackup = 32778,
-        idSingleThreadedCompression = 32779,
+    // The window's commands: the menus and the toolbar show these actions,
+    // and their shortcuts work while the bars are hidden.
+    struct Commands {
+        QAction* fileNew = nullptr;
+        QAction* fileOpen = nullptr;
+        QAction* fileSave = nullptr;
+        QAction* previousVersions = nullptr;
+        QAction* compareWith = nullptr;
+        QAction* compareWithBackup = nullptr;
+        QAction* appExit = nullptr;
+        QAction* editUndo = nullptr;
+        QAction* editRedo = nullptr;
+        QAction* addVariable = nullptr;
+        QAction* deleteVariable = nullptr;
+        QAction* findVariable = nullptr;
+        QAction* exportVariables = nullptr;
+        QAction* viewToolbar = nullptr;
+        QAction* viewStatusBar = nullptr;
+        QAction* singleThreadedCompression = nullptr;
+        QAction* appAbout = nullptr;
     };
-    enum PageId {
-        idFirstPersPage = 0xE900,
-        idGlobalsPage = 0xE90A,
-        idLocalsPage = 0xE90B,
-        idRestrictionsPage = 0xE90C,
-        idFirstCityPage = 0xE90D
+    // What a page of the strips shows: a character (index: his place in the
+    // save), a city (index: its place among the cities of the settings
+    // file), the general restrictions or one of the two variable lists.
+    enum class PageKind { character, restrictions, city, globals, locals };
+    struct PagePlace {
+        PageKind kind;
+        int index = 0;
+        bool operator==(const PagePlace&) const = default;
     };
     enum OuterTab { partyTab = 0, locationsTab = 1, variablesTab = 2 };
 
@@ -76,7 +80,10 @@ public:
     QMenu* editMenu() const { return editMenu_; }
     QMenu* languageMenu() const { return languageMenu_; }
     QMenu* optionsMenu() const { return optionsMenu_; }
-    QAction* action(int id) const;
+    const Commands& commands() const { return commands_; }
+    // Where the page widget of a strip belongs; nullopt for a widget that is
+    // no page of the current save.
+    std::optional<PagePlace> pagePlace(const QWidget* page) const;
     bool viewsBuilt() const { return viewsBuilt_; }
     CEditorPage* activePage() const { return activePage_; }
     // The status bar's display of a running open or save; null before attach.
@@ -94,7 +101,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    QAction* addCommand(int id, const QString& text, const QString& icon = {});
+    QAction* addCommand(const QString& icon = {});
     void createActions();
     void retranslate();
     void applyLanguageChange();
@@ -105,7 +112,7 @@ private:
     void rebuildFileMenu();
     template <class Page>
     void removePages(std::vector<Page*>& pages, QTabWidget* strip);
-    void addPage(QTabWidget* strip, CEditorPage* page, int id, const QString& label);
+    void addPage(QTabWidget* strip, CEditorPage* page, PagePlace place, const QString& label);
     void OnTabChanged();
     // The page shown by the active outer tab and its inner strip, or null.
     CEditorPage* visiblePage() const;
@@ -118,16 +125,18 @@ private:
     // Gives the focus to the page in sight.
     void focusPageInSight();
     void refreshUndoActions();
-    void runVariablesCommand(int id);
+    // The page commands with the actions that run them.
+    std::vector<std::pair<QAction*, CVariablesPage::Command>> variableCommands() const;
+    void runVariablesCommand(CVariablesPage::Command command);
     void OnAppAbout();
-    // The page whose "pageId" property is id, or null.
+    // The page of pages shown for place, or null.
     template <class Page>
-    Page* pageWithId(const std::vector<Page*>& pages, int id) const;
+    Page* pageAt(const std::vector<Page*>& pages, PagePlace place) const;
 
     CPageFactory factory_;
     CVeskSaveEditorDoc* document_ = nullptr;
     CVeskDocManager* manager_ = nullptr;
-    std::map<int, QAction*> actions_;
+    Commands commands_;
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
@@ -142,6 +151,8 @@ private:
     std::vector<CEditorPage*> persPages_;
     std::vector<CEditorPage*> locationPages_;
     std::vector<CVariablesPage*> variablesPages_;
+    // Where each page of the three strips belongs.
+    std::vector<std::pair<const QWidget*, PagePlace>> places_;
     CEditorPage* activePage_ = nullptr;
     bool viewsBuilt_ = false;
     bool retranslatePending_ = false;

@@ -1,6 +1,5 @@
 #include "veskdocmanager.h"
 
-#include "appstrings.h"
 #include "comparewindow.h"
 #include "dsave.h"
 #include "gametext.h"
@@ -35,7 +34,7 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
 {
     recentFiles_.read();
     askToSave = [this](const QString& question) {
-        return showMessageBox(dialogParent_, QMessageBox::Question, appString(57344), question,
+        return showMessageBox(dialogParent_, QMessageBox::Question, tr("VeskSaveEditor"), question,
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     };
     promptFileName = [this](QString& fileName) { return DoPromptFileName(fileName); };
@@ -44,7 +43,7 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
         showErrorBox(dialogParent_, message, reason);
     };
     askToReload = [this](const QString& question, bool hasEdits) {
-        QMessageBox box(QMessageBox::Question, appString(57344), question, QMessageBox::NoButton, dialogParent_);
+        QMessageBox box(QMessageBox::Question, tr("VeskSaveEditor"), question, QMessageBox::NoButton, dialogParent_);
         QPushButton* reload = box.addButton(
             hasEdits ? tr("Загрузить заново (правки пропадут)") : tr("Загрузить заново"), QMessageBox::AcceptRole);
         QPushButton* keep =
@@ -61,7 +60,7 @@ CVeskDocManager::CVeskDocManager(CVeskSaveEditorDoc& document, const QString& sa
         return VersionChoice{dialog.chosenPath(), dialog.compareChosen()};
     };
     askToDiscard = [this](const QString& question) {
-        return showMessageBox(dialogParent_, QMessageBox::Question, appString(57344), question,
+        return showMessageBox(dialogParent_, QMessageBox::Question, tr("VeskSaveEditor"), question,
                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };

@@ -1,7 +1,6 @@
 #include "veskloaddlg.h"
 
 #include "appicons.h"
-#include "appstrings.h"
 #include "desktoptrash.h"
 #include "dsave.h"
 #include "gamefolderchoice.h"

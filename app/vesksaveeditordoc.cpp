@@ -1,6 +1,5 @@
 #include "vesksaveeditordoc.h"
 
-#include "appstrings.h"
 #include "busywork.h"
 #include "dsave.h"
 #include "gametext.h"
@@ -34,7 +33,7 @@ CVeskSaveEditorDoc::CVeskSaveEditorDoc(GameCatalogue catalogue, QObject* parent)
             trackVariableLists({&save_->localVars, &save_->globalVars});
     });
     overwriteQuestion = [this] {
-        return showMessageBox(messageParent_, QMessageBox::Question, appString(57344),
+        return showMessageBox(messageParent_, QMessageBox::Question, tr("VeskSaveEditor"),
                               tr("Файл сохранения изменила другая программа (игра?) после "
                                  "загрузки. Записать поверх него? Его версия сохранится в "
                                  "истории резервных копий."),
@@ -72,14 +71,14 @@ bool CVeskSaveEditorDoc::runBusy(BusyWork kind, SaveProgress& progress, const st
 
 // A failed open, save or restore of object: stopped by the user's Cancel (the
 // work stopped at a step, or it had finished when the Cancel was honoured),
-// which the status bar tells, or failed for its own reason, which message
-// messageId shows.
-void CVeskSaveEditorDoc::reportFailure(const rObject& object, WorkOutcome cancelled, uint32_t messageId)
+// which the status bar tells, or failed for its own reason, which is shown
+// below message.
+void CVeskSaveEditorDoc::reportFailure(const rObject& object, WorkOutcome cancelled, const QString& message)
 {
     if (lastWorkCancelled_ && (object.errorCode() == erSaveCancelled || object.errorCode() == 0))
         emit workFinished(cancelled);
     else
-        reportError(messageId, recordedReason(object));
+        reportError(message, recordedReason(object));
 }
 
 bool CVeskSaveEditorDoc::cancelBusyWork()
@@ -104,7 +103,7 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
         // A file that is gone, unreadable or not a file at all is reported
         // too, so that a stale recent-file entry or a wrong command-line path
         // does not fail silently. An open the user stopped needs no message.
-        reportFailure(*loaded, WorkOutcome::openCancelled, 61204);
+        reportFailure(*loaded, WorkOutcome::openCancelled, openFailedText());
         return false;
     }
 
@@ -166,7 +165,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     const bool read = runBusy(BusyWork::opening, reading, [this, &version] { return version->LoadFile(catalogue()); });
     version->reportProgressTo(nullptr);
     if (!read) {
-        reportFailure(*version, WorkOutcome::restoreCancelled, 61204);
+        reportFailure(*version, WorkOutcome::restoreCancelled, openFailedText());
         return false;
     }
     SaveProgress writing;
@@ -175,7 +174,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     options.singleThreadedCompression = singleThreadedCompression_;
     const rString target = rPath(QFile::encodeName(path_).constData());
     if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
-        reportFailure(*version, WorkOutcome::restoreCancelled, 61205);
+        reportFailure(*version, WorkOutcome::restoreCancelled, saveFailedText());
         return false;
     }
     if (!OnOpenDocument(path_))
@@ -205,7 +204,7 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
         saved = saveOnWorker();
     }
     if (!saved) {
-        reportFailure(*save_, WorkOutcome::saveCancelled, 61205);
+        reportFailure(*save_, WorkOutcome::saveCancelled, saveFailedText());
         return false;
     }
     changedOnDisk_ = false;
@@ -242,10 +241,20 @@ void CVeskSaveEditorDoc::UpdateTitle()
     }
 }
 
-void CVeskSaveEditorDoc::reportError(uint32_t messageId, const QString& reason)
+QString CVeskSaveEditorDoc::openFailedText()
+{
+    return tr("Ошибка загрузки файла сохранения.");
+}
+
+QString CVeskSaveEditorDoc::saveFailedText()
+{
+    return tr("Либо программист, либо пользователь - растяпа. Не удалось сохранить файл сейва.");
+}
+
+void CVeskSaveEditorDoc::reportError(const QString& message, const QString& reason)
 {
     if (errorSink_)
-        errorSink_(appString(messageId), reason);
+        errorSink_(message, reason);
     else
-        showErrorBox(messageParent_, appString(messageId), reason);
+        showErrorBox(messageParent_, message, reason);
 }

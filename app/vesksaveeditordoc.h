@@ -29,12 +29,16 @@ public:
 
     // Reads the save at path. On success the document holds the new model,
     // takes path as its own, empties the undo stack and announces
-    // modelReplaced; on failure it shows message 61204 with the reason and
+    // modelReplaced; on failure it shows openFailedText() with the reason and
     // keeps everything it had.
     bool OnOpenDocument(const QString& path);
+    // The messages above the reason of a failed open and of a failed save.
+    static QString openFailedText();
+    static QString saveFailedText();
     // Saves the model to the document's path (the previous file kept as
     // "<name>.bak"), text still being typed taken in first. On failure shows
-    // 61205 with the reason; the stack and the modified state stay as they were.
+    // saveFailedText() with the reason; the stack and the modified state stay
+    // as they were.
     // When another program saved the file meanwhile, overwriteQuestion decides
     // whether to write over it (its version then goes into the history).
     bool OnSaveDocument();
@@ -109,11 +113,11 @@ signals:
     void workFinished(WorkOutcome outcome);
 
 private:
-    void reportError(uint32_t messageId, const QString& reason);
+    void reportError(const QString& message, const QString& reason);
     void watchSource();
     void checkDisk();
     bool runBusy(BusyWork kind, SaveProgress& progress, const std::function<bool()>& work);
-    void reportFailure(const rObject& object, WorkOutcome cancelled, uint32_t messageId);
+    void reportFailure(const rObject& object, WorkOutcome cancelled, const QString& message);
 
     std::unique_ptr<dSave> save_;
     QString path_;

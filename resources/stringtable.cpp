@@ -1,7 +1,8 @@
-// The program's string table: message boxes, command prompts and tooltips
-// (prompt, a line feed, then the tooltip), the application title and the
-// document template string. Texts are UTF-8 here; tableString and
-// rString::loadString hand them out in Windows-1251.
+// The program's string table: the messages the save layer, the editor and
+// the command-line tool share (why a file does not load or save, and the
+// headline above such a reason) and the document template string. Texts are
+// UTF-8 here; tableString and rString::loadString hand them out in
+// Windows-1251.
 #include "stringtable.h"
 
 #include "rcodepage.h"
@@ -22,17 +23,6 @@ struct Entry {
 
 constexpr Entry kStrings[] = {
     {128, "VeskSaveEditor\n\nVesk Save\nSave files (*.sav)\n.sav\nVeskSaveEditor.Document\nVeskSave Document"},
-    {32772, QT_TRANSLATE_NOOP("StringTable", "Добавить переменную\nДобавить")},
-    {32773, QT_TRANSLATE_NOOP("StringTable", "Удалить переменную\nУдалить")},
-    {32774, QT_TRANSLATE_NOOP("StringTable", "Поиск переменной\nПоиск")},
-    {32775, QT_TRANSLATE_NOOP("StringTable", "Экспорт списка переменных\nЭкспорт")},
-    {57344, QT_TRANSLATE_NOOP("StringTable", "VeskSaveEditor")},
-    {57345, QT_TRANSLATE_NOOP("StringTable", "Готово")},
-    {57601, QT_TRANSLATE_NOOP("StringTable", "Загрузить сейв\nЗагрузить")},
-    {57603, QT_TRANSLATE_NOOP("StringTable", "Сохранить изменения\nСохранить")},
-    {57643, QT_TRANSLATE_NOOP("StringTable", "Отменить последнее изменение\nОтменить")},
-    {57644, QT_TRANSLATE_NOOP("StringTable", "Повторить отменённое изменение\nПовторить")},
-    {57664, QT_TRANSLATE_NOOP("StringTable", "Сведения о программе, номер версии и авторские права\nО программе")},
     // Reasons given by the save layer; printf formats with the detail (%s) and a number (%u).
     {10100, QT_TRANSLATE_NOOP("StringTable", "Файл не является сохранением игры: нет сигнатуры «ErSg».")},
     {10101, QT_TRANSLATE_NOOP("StringTable", "Заголовок сохранения обрывается на поле «%s».")},
@@ -104,7 +94,6 @@ constexpr Entry kStrings[] = {
      QT_TRANSLATE_NOOP("StringTable",
                        "Либо программист, либо пользователь - растяпа. Не удалось сохранить файл сейва.\n ")},
     {61206, QT_TRANSLATE_NOOP("StringTable", "Переменная с таким именем уже существует.")},
-    {61207, QT_TRANSLATE_NOOP("StringTable", "Ничего не найдено.")},
 };
 }  // namespace
 

@@ -1,7 +1,7 @@
 #pragma once
-// The program's string table: the messages of the save layer and the
-// application, the command prompts and tooltips, the application title and
-// the document template string, by id. Texts are UTF-8 source.
+// The program's string table: the messages the save layer, the editor and
+// the command-line tool share, and the document template string, by id.
+// Texts are UTF-8 source.
 #include "rstring.h"
 
 #include <cstdint>

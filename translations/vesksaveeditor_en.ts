@@ -447,6 +447,86 @@
         <source>Восстановление отменено: файл на диске не изменён.</source>
         <translation>Restore cancelled: the file on disk is unchanged.</translation>
     </message>
+    <message>
+        <source>Готово</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>VeskSaveEditor</source>
+        <translation>VeskSaveEditor</translation>
+    </message>
+    <message>
+        <source>Загрузить сейв</source>
+        <translation>Load a save</translation>
+    </message>
+    <message>
+        <source>Загрузить</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения</source>
+        <translation>Save the changes</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Отменить последнее изменение</source>
+        <translation>Undo the last change</translation>
+    </message>
+    <message>
+        <source>Повторить отменённое изменение</source>
+        <translation>Redo the undone change</translation>
+    </message>
+    <message>
+        <source>Добавить</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Добавить переменную</source>
+        <translation>Add a variable</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Удалить переменную</source>
+        <translation>Delete the variable</translation>
+    </message>
+    <message>
+        <source>Поиск</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Поиск переменной</source>
+        <translation>Find a variable</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Экспорт списка переменных</source>
+        <translation>Export the variable list</translation>
+    </message>
+    <message>
+        <source>Сведения о программе, номер версии и авторские права</source>
+        <translation>Display program information, version number and copyright</translation>
+    </message>
+    <message>
+        <source>О программе</source>
+        <translation>About</translation>
+    </message>
 </context>
 <context>
     <name>CPreviousVersionsDlg</name>
@@ -600,6 +680,10 @@
         <source>Выделить все переменные</source>
         <translation>Select all variables</translation>
     </message>
+    <message>
+        <source>Ничего не найдено.</source>
+        <translation>Nothing found.</translation>
+    </message>
 </context>
 <context>
     <name>CVeskDocManager</name>
@@ -658,6 +742,10 @@
     <message>
         <source>Сравнить</source>
         <translation>Compare</translation>
+    </message>
+    <message>
+        <source>VeskSaveEditor</source>
+        <translation>VeskSaveEditor</translation>
     </message>
 </context>
 <context>
@@ -822,6 +910,18 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
         <source>Файл сохранения изменила другая программа (игра?) после загрузки. Записать поверх него? Его версия сохранится в истории резервных копий.</source>
         <translation>Another program (the game?) changed the save file after it was loaded. Write over it? Its version will be kept in the backup history.</translation>
     </message>
+    <message>
+        <source>VeskSaveEditor</source>
+        <translation>VeskSaveEditor</translation>
+    </message>
+    <message>
+        <source>Ошибка загрузки файла сохранения.</source>
+        <translation>Error loading the save file.</translation>
+    </message>
+    <message>
+        <source>Либо программист, либо пользователь - растяпа. Не удалось сохранить файл сейва.</source>
+        <translation>Either the programmer or the user has bungled. The save file could not be saved.</translation>
+    </message>
 </context>
 <context>
     <name>CharacterFieldCommand</name>
@@ -832,6 +932,13 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
     <message>
         <source>нет</source>
         <translation>no</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorBox</name>
+    <message>
+        <source>VeskSaveEditor</source>
+        <translation>VeskSaveEditor</translation>
     </message>
 </context>
 <context>
@@ -1202,68 +1309,6 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
 <context>
     <name>StringTable</name>
     <message>
-        <source>Добавить переменную
-Добавить</source>
-        <translation>Add a variable
-Add</translation>
-    </message>
-    <message>
-        <source>Удалить переменную
-Удалить</source>
-        <translation>Delete the variable
-Delete</translation>
-    </message>
-    <message>
-        <source>Поиск переменной
-Поиск</source>
-        <translation>Find a variable
-Find</translation>
-    </message>
-    <message>
-        <source>Экспорт списка переменных
-Экспорт</source>
-        <translation>Export the variable list
-Export</translation>
-    </message>
-    <message>
-        <source>VeskSaveEditor</source>
-        <translation>VeskSaveEditor</translation>
-    </message>
-    <message>
-        <source>Готово</source>
-        <translation>Ready</translation>
-    </message>
-    <message>
-        <source>Загрузить сейв
-Загрузить</source>
-        <translation>Load a save
-Load</translation>
-    </message>
-    <message>
-        <source>Сохранить изменения
-Сохранить</source>
-        <translation>Save the changes
-Save</translation>
-    </message>
-    <message>
-        <source>Отменить последнее изменение
-Отменить</source>
-        <translation>Undo the last change
-Undo</translation>
-    </message>
-    <message>
-        <source>Повторить отменённое изменение
-Повторить</source>
-        <translation>Redo the undone change
-Redo</translation>
-    </message>
-    <message>
-        <source>Сведения о программе, номер версии и авторские права
-О программе</source>
-        <translation>Display program information, version number and copyright
-About</translation>
-    </message>
-    <message>
         <source>Файл не является сохранением игры: нет сигнатуры «ErSg».</source>
         <translation>The file is not a game save: there is no “ErSg” signature.</translation>
     </message>
@@ -1400,10 +1445,6 @@ About</translation>
     <message>
         <source>Переменная с таким именем уже существует.</source>
         <translation>A variable with this name already exists.</translation>
-    </message>
-    <message>
-        <source>Ничего не найдено.</source>
-        <translation>Nothing found.</translation>
     </message>
     <message>
         <source>Заголовок сохранения обрывается на поле «%s».</source>

@@ -21,7 +21,7 @@ public:
 // A page of the "Переменные" tab: one variable list.
 class CVariablesPage : public CEditorPage {
 public:
-    enum Command { addVariable = 32772, deleteVariable = 32773, findVariable = 32774, exportVariables = 32775 };
+    enum Command { addVariable, deleteVariable, findVariable, exportVariables };
 
     virtual bool isCommandEnabled(Command command) const = 0;
     virtual void runCommand(Command command) = 0;

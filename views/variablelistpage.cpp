@@ -28,7 +28,6 @@
 
 namespace {
 constexpr uint32_t kDuplicateName = 61206;
-constexpr uint32_t kNothingFound = 61207;
 constexpr uint32_t kTooLong = 10113;
 // The columns' widths as the page opens; the last column grows from its own
 // to fill the window.
@@ -410,6 +409,11 @@ void CVariableListPage::commitEdit()
 
 // --- commands ----------------------------------------------------------------
 
+QString CVariableListPage::nothingFoundMessage()
+{
+    return tr("Ничего не найдено.");
+}
+
 bool CVariableListPage::isCommandEnabled(Command command) const
 {
     if (!m_initialised || IsEditing())
@@ -474,7 +478,7 @@ void CVariableListPage::Find()
             return;
         }
     }
-    m_ui->message(this, QMessageBox::Warning, tableText(kNothingFound));
+    m_ui->message(this, QMessageBox::Warning, nothingFoundMessage());
 }
 
 void CVariableListPage::Export()

@@ -36,6 +36,9 @@ public:
     CVariableListPage(dVarList& variables, CEditingDocument& document, QWidget* parent = nullptr);
     ~CVariableListPage() override;
 
+    // What Find says when no variable matches.
+    static QString nothingFoundMessage();
+
     // CEditorPage / CVariablesPage.
     QWidget* widget() override { return this; }
     void initialUpdate() override;

@@ -138,7 +138,14 @@ bool FakeVariablesPage::isCommandEnabled(Command command) const
 
 void FakeVariablesPage::runCommand(Command command)
 {
-    log.events.push_back("run " + name + " " + std::to_string(int(command)));
+    const char* word = "?";
+    switch (command) {
+    case addVariable: word = "add"; break;
+    case deleteVariable: word = "delete"; break;
+    case findVariable: word = "find"; break;
+    case exportVariables: word = "export"; break;
+    }
+    log.events.push_back("run " + name + " " + word);
 }
 
 bool FakeVariablesPage::showVariable(const dVar* var)

@@ -109,12 +109,12 @@ private slots:
 
     void listsTheDifferencesGroupedByArea()
     {
-        QVERIFY(frame->action(CMainFrame::idCompareWith)->isEnabled());
+        QVERIFY(frame->commands().compareWith->isEnabled());
         manager->promptCompareFile = [this](QString& fileName) {
             fileName = qs(otherPath);
             return true;
         };
-        frame->action(CMainFrame::idCompareWith)->trigger();
+        frame->commands().compareWith->trigger();
         QVERIFY(window());
         QVERIFY(errors.isEmpty());
         // The other save is the first side: what only it has was "removed".
@@ -223,7 +223,7 @@ private slots:
         QVERIFY(errors.first().contains("slot.bak"));
         editSomething(*doc);
         QVERIFY(doc->OnSaveDocument());
-        frame->action(CMainFrame::idCompareWithBackup)->trigger();
+        frame->commands().compareWithBackup->trigger();
         QVERIFY(window());
         const QStringList lines = linesOf(window()->differences());
         QCOMPARE(lines.size(), 1);

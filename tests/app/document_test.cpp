@@ -1,7 +1,6 @@
 // The document and the open flow: opening, failed opens, saving with its
 // backup, failed saves, the question before replacing a modified save, the
 // recent-file list.
-#include "appstrings.h"
 #include "shippedcatalogue.h"
 #include "dsave.h"
 #include "dvar.h"
@@ -89,11 +88,11 @@ private slots:
 
     void openingShowsTheShortDescriptionAndEditsMarkIt()
     {
-        QVERIFY(!frame->action(CMainFrame::idFileSave)->isEnabled());
+        QVERIFY(!frame->commands().fileSave->isEnabled());
         openOk(one);
         QCOMPARE(doc->title(), QString::fromUtf8(kAryanEastTitle));
         QCOMPARE(frame->windowTitle(), QString::fromUtf8(kAryanEastTitle) + " - VeskSaveEditor");
-        QVERIFY(frame->action(CMainFrame::idFileSave)->isEnabled());
+        QVERIFY(frame->commands().fileSave->isEnabled());
         QVERIFY(messages.empty());
 
         editSomething(*doc);
@@ -149,7 +148,7 @@ private slots:
         var->setValue(4242);
         editSomething(*doc);
 
-        frame->action(CMainFrame::idFileSave)->trigger();
+        frame->commands().fileSave->trigger();
         QVERIFY(messages.empty());
         QCOMPARE(doc->title(), QString::fromUtf8(kAryanEastTitle));
         QVERIFY(!doc->IsModified());
@@ -199,8 +198,8 @@ private slots:
         QCOMPARE(doc->undoStack().index(), index);
         QCOMPARE(doc->undoStack().cleanIndex(), cleanIndex);
         QCOMPARE(int(messages.size()), 1);
-        QCOMPARE(messages[0].text, appString(61205));
-        QVERIFY(messages[0].text.startsWith(QStringLiteral("Либо программист, либо пользователь - растяпа.")));
+        QCOMPARE(messages[0].text,
+                 QStringLiteral("Либо программист, либо пользователь - растяпа. Не удалось сохранить файл сейва."));
         QVERIFY(!messages[0].reason.isEmpty());
         QVERIFY(doc->IsModified());
         QVERIFY(doc->title().endsWith(" *"));
@@ -266,8 +265,10 @@ private slots:
         });
         waitForBox.start(0);
         QVERIFY(saving ? !doc->OnSaveDocument() : !doc->OnOpenDocument(path(bad)));
-        const QString message = appString(saving ? 61205 : 61204);
-        QVERIFY2(shownText.startsWith(message.trimmed() + QStringLiteral("\n\n")), qPrintable(shownText));
+        const QString message = saving
+            ? QStringLiteral("Либо программист, либо пользователь - растяпа. Не удалось сохранить файл сейва.")
+            : QStringLiteral("Ошибка загрузки файла сохранения.");
+        QVERIFY2(shownText.startsWith(message + QStringLiteral("\n\n")), qPrintable(shownText));
         QVERIFY2(shownText.contains(reason), qPrintable(shownText));
         // Reasons are sentences in Russian, not internal names.
         QVERIFY2(!shownText.contains(QStringLiteral("global")) && !shownText.contains(QStringLiteral("local")),
@@ -275,7 +276,7 @@ private slots:
         if (saving)
             QVERIFY2(shownText.contains(QString::fromStdString(dir->path())), qPrintable(shownText));
         QVERIFY(shownDetails.isEmpty());
-        QCOMPARE(title, appString(57344));
+        QCOMPARE(title, QStringLiteral("VeskSaveEditor"));
         QVERIFY2(width > titleWidth + 100, qPrintable(QString::number(width)));
     }
 
@@ -323,7 +324,7 @@ private slots:
         QWidget* firstPage = frame->partyStrip()->widget(0);
 
         promptAnswer = qs(dir->path() + "/./one.sav");
-        frame->action(CMainFrame::idFileOpen)->trigger();
+        frame->commands().fileOpen->trigger();
         QCOMPARE(prompts, 1);
         QVERIFY(questions.isEmpty());
         QCOMPARE(doc->save(), model);
@@ -334,12 +335,12 @@ private slots:
 
     void openCommandGoesThroughThePrompt()
     {
-        frame->action(CMainFrame::idFileOpen)->trigger();  // closed without a choice
+        frame->commands().fileOpen->trigger();  // closed without a choice
         QCOMPARE(prompts, 1);
         QVERIFY(!doc->hasSave());
 
         promptAnswer = path(one);
-        frame->action(CMainFrame::idFileOpen)->trigger();
+        frame->commands().fileOpen->trigger();
         QCOMPARE(prompts, 2);
         QCOMPARE(doc->pathName(), path(one));
     }
@@ -392,7 +393,7 @@ private slots:
     {
         openOk(one);
         editSomething(*doc);
-        QAction* newCommand = frame->action(CMainFrame::idFileNew);
+        QAction* newCommand = frame->commands().fileNew;
         QCOMPARE(newCommand->shortcut(), QKeySequence(QKeySequence::New));
         newCommand->trigger();
         QVERIFY(doc->hasSave());

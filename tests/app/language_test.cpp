@@ -16,6 +16,7 @@
 #include "language.h"
 #include "mainframe.h"
 #include "previousversionsdlg.h"
+#include "variablelistpage.h"
 #include "variablestable.h"
 #include "rinifile.h"
 #include "saveerrors.h"
@@ -304,12 +305,14 @@ private slots:
         // a duplicate name, nothing found, an unsaved change.
         rObject notASave;
         notASave.setError(erSaveNotFound, save.c_str());
-        texts += modalTexts([&] { showErrorBox(frame, tableText(61204), recordedReason(notASave)); });
-        texts += modalTexts([&] { showErrorBox(frame, tableText(61205), recordedReason(notASave)); });
-        texts += modalTexts([&] { QMessageBox::critical(frame, tableText(57344), tableText(61206)); });
-        texts += modalTexts([&] { QMessageBox::information(frame, tableText(57344), tableText(61207)); });
-        texts +=
-            modalTexts([&] { QMessageBox::warning(frame, tableText(57344), CCharacterSheet::invalidNumberMessage()); });
+        const QString title = QStringLiteral("VeskSaveEditor");
+        texts += modalTexts(
+            [&] { showErrorBox(frame, CVeskSaveEditorDoc::openFailedText(), recordedReason(notASave)); });
+        texts += modalTexts(
+            [&] { showErrorBox(frame, CVeskSaveEditorDoc::saveFailedText(), recordedReason(notASave)); });
+        texts += modalTexts([&] { QMessageBox::critical(frame, title, tableText(61206)); });
+        texts += modalTexts([&] { QMessageBox::information(frame, title, CVariableListPage::nothingFoundMessage()); });
+        texts += modalTexts([&] { QMessageBox::warning(frame, title, CCharacterSheet::invalidNumberMessage()); });
 
         const QStringList complaints = foreignTexts(texts, data, language);
         QVERIFY2(complaints.isEmpty(), qPrintable(complaints.join('\n')));
@@ -413,8 +416,8 @@ private slots:
         for (const std::string& path : {damaged, dir->file("missing.qm")}) {
             setTranslationFileForTesting(qs(path));
             QVERIFY(!applyLanguage(Language::English));
-            QCOMPARE(tableText(57345), QStringLiteral("Готово"));
             CMainFrame frame;
+            QCOMPARE(frame.statusBar()->currentMessage(), QStringLiteral("Готово"));
             QCOMPARE(frame.fileMenu()->title(), QStringLiteral("&Файл"));
         }
     }

@@ -34,12 +34,22 @@ QStringList tabLabels(const QTabWidget* strip)
     return labels;
 }
 
-QList<int> pageIds(const QTabWidget* strip)
+using Kind = CMainFrame::PageKind;
+using Place = CMainFrame::PagePlace;
+
+// Where the frame says each page of strip belongs.
+QList<Place> pagePlaces(const CMainFrame& frame, const QTabWidget* strip)
 {
-    QList<int> ids;
-    for (int i = 0; i < strip->count(); ++i)
-        ids << strip->widget(i)->property("pageId").toInt();
-    return ids;
+    QList<Place> places;
+    for (int i = 0; i < strip->count(); ++i) {
+        const std::optional<Place> place = frame.pagePlace(strip->widget(i));
+        if (!place) {
+            qWarning("tab %d of a strip is no page of the save", i);
+            return {};
+        }
+        places << *place;
+    }
+    return places;
 }
 
 const QStringList kCityLabels{"Арийск",    "Деревня людоедов", "Нагорье",           "Остров-лаборатория",
@@ -92,7 +102,7 @@ private slots:
     {
         QStatusBar* bar = frame->statusBar();
         const QString ready = bar->currentMessage();
-        const QString prompt = frame->action(CMainFrame::idFileOpen)->statusTip();
+        const QString prompt = frame->commands().fileOpen->statusTip();
         QVERIFY(!prompt.isEmpty());
         QEvent leave(QEvent::Leave);
         bar->showMessage(prompt);
@@ -119,7 +129,7 @@ private slots:
 
     void singleThreadedCompressionIsASettingKept()
     {
-        QAction* option = frame->action(CMainFrame::idSingleThreadedCompression);
+        QAction* option = frame->commands().singleThreadedCompression;
         QVERIFY(frame->optionsMenu()->actions().contains(option));
         QVERIFY(!option->isChecked());
         QVERIFY(!doc->singleThreadedCompression());
@@ -128,9 +138,9 @@ private slots:
         // The next start begins with it.
         unwireEditor();
         wireEditor();
-        QVERIFY(frame->action(CMainFrame::idSingleThreadedCompression)->isChecked());
+        QVERIFY(frame->commands().singleThreadedCompression->isChecked());
         QVERIFY(doc->singleThreadedCompression());
-        frame->action(CMainFrame::idSingleThreadedCompression)->trigger();
+        frame->commands().singleThreadedCompression->trigger();
         QVERIFY(!doc->singleThreadedCompression());
     }
 
@@ -140,50 +150,51 @@ private slots:
         QCOMPARE(bar->windowTitle(), QStringLiteral("Стандартная"));
         QCOMPARE(bar->allowedAreas(), Qt::TopToolBarArea | Qt::BottomToolBarArea);
         QCOMPARE(frame->toolBarArea(bar), Qt::TopToolBarArea);
-        const QList<int> layout{CMainFrame::idFileOpen,        CMainFrame::idFileSave,       0,
-                                CMainFrame::idEditUndo,        CMainFrame::idEditRedo,       0,
-                                CMainFrame::idAddVariable,     CMainFrame::idDeleteVariable, 0,
-                                CMainFrame::idExportVariables, CMainFrame::idFindVariable,   0,
-                                CMainFrame::idAppAbout};
+        const CMainFrame::Commands& c = frame->commands();
+        QAction* const separator = nullptr;
+        const QList<QAction*> layout{c.fileOpen,        c.fileSave,       separator, c.editUndo,
+                                     c.editRedo,        separator,        c.addVariable,
+                                     c.deleteVariable,  separator,        c.exportVariables,
+                                     c.findVariable,    separator,        c.appAbout};
         const QList<QAction*> actions = bar->actions();
         QCOMPARE(actions.size(), layout.size());
         for (int i = 0; i < layout.size(); ++i) {
-            if (layout[i] == 0) {
+            if (!layout[i]) {
                 QVERIFY(actions[i]->isSeparator());
                 continue;
             }
-            QCOMPARE(actions[i], frame->action(layout[i]));
+            QCOMPARE(actions[i], layout[i]);
             QVERIFY2(!actions[i]->icon().isNull(), "icons come from the compiled resources");
         }
         struct Texts {
-            int id;
+            QAction* action;
             const char* tip;
             const char* prompt;
         };
         for (const Texts& t :
-             {Texts{CMainFrame::idFileOpen, "Загрузить", "Загрузить сейв"},
-              Texts{CMainFrame::idFileSave, "Сохранить", "Сохранить изменения"},
-              Texts{CMainFrame::idEditUndo, "Отменить", "Отменить последнее изменение"},
-              Texts{CMainFrame::idEditRedo, "Повторить", "Повторить отменённое изменение"},
-              Texts{CMainFrame::idAddVariable, "Добавить", "Добавить переменную"},
-              Texts{CMainFrame::idDeleteVariable, "Удалить", "Удалить переменную"},
-              Texts{CMainFrame::idExportVariables, "Экспорт", "Экспорт списка переменных"},
-              Texts{CMainFrame::idFindVariable, "Поиск", "Поиск переменной"},
-              Texts{CMainFrame::idAppAbout, "О программе", "Сведения о программе, номер версии и авторские права"}}) {
-            QCOMPARE(frame->action(t.id)->toolTip(), QString::fromUtf8(t.tip));
+             {Texts{c.fileOpen, "Загрузить", "Загрузить сейв"},
+              Texts{c.fileSave, "Сохранить", "Сохранить изменения"},
+              Texts{c.editUndo, "Отменить", "Отменить последнее изменение"},
+              Texts{c.editRedo, "Повторить", "Повторить отменённое изменение"},
+              Texts{c.addVariable, "Добавить", "Добавить переменную"},
+              Texts{c.deleteVariable, "Удалить", "Удалить переменную"},
+              Texts{c.exportVariables, "Экспорт", "Экспорт списка переменных"},
+              Texts{c.findVariable, "Поиск", "Поиск переменной"},
+              Texts{c.appAbout, "О программе", "Сведения о программе, номер версии и авторские права"}}) {
+            QCOMPARE(t.action->toolTip(), QString::fromUtf8(t.tip));
             if (t.prompt)
-                QCOMPARE(frame->action(t.id)->statusTip(), QString::fromUtf8(t.prompt));
+                QCOMPARE(t.action->statusTip(), QString::fromUtf8(t.prompt));
         }
-        QCOMPARE(frame->action(CMainFrame::idFileOpen)->shortcut(), QKeySequence(QKeySequence::Open));
-        QCOMPARE(frame->action(CMainFrame::idFileSave)->shortcut(), QKeySequence(QKeySequence::Save));
-        QCOMPARE(frame->action(CMainFrame::idFindVariable)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
-        QCOMPARE(frame->action(CMainFrame::idEditUndo)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+        QCOMPARE(frame->commands().fileOpen->shortcut(), QKeySequence(QKeySequence::Open));
+        QCOMPARE(frame->commands().fileSave->shortcut(), QKeySequence(QKeySequence::Save));
+        QCOMPARE(frame->commands().findVariable->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        QCOMPARE(frame->commands().editUndo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
         QCOMPARE(
-            frame->action(CMainFrame::idEditRedo)->shortcuts(),
+            frame->commands().editRedo->shortcuts(),
             (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}));
-        QCOMPARE(frame->action(CMainFrame::idDeleteVariable)->shortcut(), QKeySequence(QKeySequence::Delete));
-        QVERIFY(!frame->action(CMainFrame::idEditUndo)->isEnabled());
-        QVERIFY(!frame->action(CMainFrame::idEditRedo)->isEnabled());
+        QCOMPARE(frame->commands().deleteVariable->shortcut(), QKeySequence(QKeySequence::Delete));
+        QVERIFY(!frame->commands().editUndo->isEnabled());
+        QVERIFY(!frame->commands().editRedo->isEnabled());
 
         QStringList menus;
         for (QAction* a : frame->menuBar()->actions())
@@ -194,9 +205,9 @@ private slots:
         edit.removeAt(2);
         QCOMPARE(
             edit,
-            (QList<QAction*>{frame->action(CMainFrame::idEditUndo), frame->action(CMainFrame::idEditRedo),
-                             frame->action(CMainFrame::idAddVariable), frame->action(CMainFrame::idDeleteVariable),
-                             frame->action(CMainFrame::idFindVariable), frame->action(CMainFrame::idExportVariables)}));
+            (QList<QAction*>{frame->commands().editUndo, frame->commands().editRedo,
+                             frame->commands().addVariable, frame->commands().deleteVariable,
+                             frame->commands().findVariable, frame->commands().exportVariables}));
 
         QCOMPARE(tabLabels(frame->outerStrip()), (QStringList{"Партия", "Локации", "Переменные"}));
         for (int i = 0; i < 3; ++i)
@@ -211,11 +222,13 @@ private slots:
     {
         open(one);
         QCOMPARE(tabLabels(frame->partyStrip()), (QStringList{"Артём", "Лиса", "Борис"}));
-        QCOMPARE(pageIds(frame->partyStrip()), (QList<int>{0xE900, 0xE901, 0xE902}));
+        QCOMPARE(pagePlaces(*frame, frame->partyStrip()),
+                 (QList<Place>{{Kind::character, 0}, {Kind::character, 1}, {Kind::character, 2}}));
         QCOMPARE(tabLabels(frame->locationsStrip()), QStringList{"Общие ограничения"} + kCityLabels);
-        QCOMPARE(pageIds(frame->locationsStrip()).mid(0, 3), (QList<int>{0xE90C, 0xE90D, 0xE90E}));
+        QCOMPARE(pagePlaces(*frame, frame->locationsStrip()).mid(0, 3),
+                 (QList<Place>{{Kind::restrictions}, {Kind::city, 0}, {Kind::city, 1}}));
         QCOMPARE(tabLabels(frame->variablesStrip()), (QStringList{"Глобальные", "Локальные"}));
-        QCOMPARE(pageIds(frame->variablesStrip()), (QList<int>{0xE90A, 0xE90B}));
+        QCOMPARE(pagePlaces(*frame, frame->variablesStrip()), (QList<Place>{{Kind::globals}, {Kind::locals}}));
         for (QTabWidget* strip : {frame->partyStrip(), frame->locationsStrip(), frame->variablesStrip()})
             QCOMPARE(strip->currentIndex(), 0);
 
@@ -231,8 +244,8 @@ private slots:
         QStringList expected = QStringList{"Общие ограничения"} + kCityLabels;
         expected.removeAll(QStringLiteral("Остров-лаборатория"));
         QCOMPARE(tabLabels(frame->locationsStrip()), expected);
-        // Ids follow the city's place in the settings file.
-        QCOMPARE(pageIds(frame->locationsStrip()).at(4), 0xE90D + 4);
+        // A city page keeps its city's place in the settings file.
+        QCOMPARE(pagePlaces(*frame, frame->locationsStrip()).at(4), (Place{Kind::city, 4}));
     }
 
     void aSecondSaveReplacesEveryPage()
@@ -266,7 +279,7 @@ private slots:
         QCOMPARE(plain.variablesStrip()->count(), 2);
         plain.outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
         QVERIFY(plain.activeVariablesPage());
-        QVERIFY(plain.action(CMainFrame::idAddVariable)->isEnabled());
+        QVERIFY(plain.commands().addVariable->isEnabled());
         QVERIFY(plainDoc.OnSaveDocument());
     }
 
@@ -344,37 +357,37 @@ private slots:
     void variableCommandsFollowTheActivePage()
     {
         openOne();
-        const int ids[] = {CMainFrame::idAddVariable, CMainFrame::idDeleteVariable, CMainFrame::idFindVariable,
-                           CMainFrame::idExportVariables};
-        for (int id : ids)
-            QVERIFY(!frame->action(id)->isEnabled());
+        const CMainFrame::Commands& c = frame->commands();
+        const QAction* const variableCommands[] = {c.addVariable, c.deleteVariable, c.findVariable, c.exportVariables};
+        for (const QAction* command : variableCommands)
+            QVERIFY(!command->isEnabled());
 
         globalsPage()->enabled = {CVariablesPage::addVariable, CVariablesPage::findVariable};
         frame->outerStrip()->setCurrentIndex(CMainFrame::variablesTab);
         QCOMPARE(frame->activeVariablesPage(), static_cast<CVariablesPage*>(globalsPage()));
-        QVERIFY(frame->action(CMainFrame::idAddVariable)->isEnabled());
-        QVERIFY(!frame->action(CMainFrame::idDeleteVariable)->isEnabled());
-        QVERIFY(frame->action(CMainFrame::idFindVariable)->isEnabled());
-        QVERIFY(!frame->action(CMainFrame::idExportVariables)->isEnabled());
+        QVERIFY(frame->commands().addVariable->isEnabled());
+        QVERIFY(!frame->commands().deleteVariable->isEnabled());
+        QVERIFY(frame->commands().findVariable->isEnabled());
+        QVERIFY(!frame->commands().exportVariables->isEnabled());
 
-        frame->action(CMainFrame::idAddVariable)->trigger();
-        QCOMPARE(events().back(), std::string("run globals 32772"));
+        frame->commands().addVariable->trigger();
+        QCOMPARE(events().back(), std::string("run globals add"));
 
         // The page reports a new state (a row selected): the commands follow.
         globalsPage()->enabled.push_back(CVariablesPage::deleteVariable);
         globalsPage()->document.announceCommandState();
-        QVERIFY(frame->action(CMainFrame::idDeleteVariable)->isEnabled());
+        QVERIFY(frame->commands().deleteVariable->isEnabled());
 
         // Ctrl+F reaches the find command of the active page.
         frame->show();
         QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
         pages->log.clear();
         QTest::keyClick(frame.get(), Qt::Key_F, Qt::ControlModifier);
-        QCOMPARE(pages->log.count("run globals 32774"), 1);
+        QCOMPARE(pages->log.count("run globals find"), 1);
 
         frame->outerStrip()->setCurrentIndex(CMainFrame::partyTab);
-        for (int id : ids)
-            QVERIFY(!frame->action(id)->isEnabled());
+        for (const QAction* command : variableCommands)
+            QVERIFY(!command->isEnabled());
     }
 
     void pageEditsMarkTheDocument()

@@ -98,7 +98,7 @@ private slots:
     void theSaveCommandSavesTheTypedText()
     {
         QVERIFY(typeIntoFirstName());
-        frame->action(CMainFrame::idFileSave)->trigger();
+        frame->commands().fileSave->trigger();
         QVERIFY(savedFileHasTypedName());
         QVERIFY(!doc->IsModified());
     }

@@ -223,7 +223,7 @@ private slots:
         for (const QString& step : steps)
             QVERIFY2(step.contains(QStringLiteral("доступно")) || step.contains(QStringLiteral("НЕДОСТУПНО")),
                      qPrintable(step));
-        QCOMPARE(frame->action(CMainFrame::idEditUndo)->text(), QStringLiteral("Отменить: ") + steps.last());
+        QCOMPARE(frame->commands().editUndo->text(), QStringLiteral("Отменить: ") + steps.last());
     }
 
     // A cell editor left open when its page goes out of sight is taken in at
@@ -388,8 +388,8 @@ private slots:
 
         // The same four commands in the Edit menu and the list's context menu.
         const QList<QAction*> commands{
-            frame->action(CMainFrame::idAddVariable), frame->action(CMainFrame::idDeleteVariable),
-            frame->action(CMainFrame::idFindVariable), frame->action(CMainFrame::idExportVariables)};
+            frame->commands().addVariable, frame->commands().deleteVariable,
+            frame->commands().findVariable, frame->commands().exportVariables};
         QCOMPARE(globals().contextMenuPolicy(), Qt::ActionsContextMenu);
         QCOMPARE(globals().actions(), commands);
         for (QAction* command : commands)

@@ -144,7 +144,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(frame->windowTitle(), QStringLiteral("Без имени - VeskSaveEditor"));
         QCOMPARE(app.docManager()->saveFolder(), qs(dir->path()));
-        QVERIFY(!frame->action(CMainFrame::idFileSave)->isEnabled());
+        QVERIFY(!frame->commands().fileSave->isEnabled());
     }
 
     void opensTheSaveNamedOnTheCommandLine()

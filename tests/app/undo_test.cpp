@@ -37,8 +37,8 @@ class UndoTest : public QObject {
     std::string one, two;
     QStringList errors;
 
-    QAction* undoAction() const { return frame->action(CMainFrame::idEditUndo); }
-    QAction* redoAction() const { return frame->action(CMainFrame::idEditRedo); }
+    QAction* undoAction() const { return frame->commands().editUndo; }
+    QAction* redoAction() const { return frame->commands().editRedo; }
     bool titleMarked() const { return frame->windowTitle().contains(QStringLiteral(" * - ")); }
     CCharacterSheet* sheet() const { return qobject_cast<CCharacterSheet*>(frame->partyStrip()->widget(0)); }
     CVariableListPage* globalsPage() const
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(var, page->variableOfRow(1));
         const std::string name = var->name.c_str();
         const std::string before = modelText(*doc->save());
-        QVERIFY(frame->action(CMainFrame::idDeleteVariable)->isEnabled());
+        QVERIFY(frame->commands().deleteVariable->isEnabled());
         QVERIFY(view->hasFocus());
         QTest::keyClick(view, Qt::Key_Delete);
         QVERIFY(!doc->save()->globalVars.find(name.c_str()));

@@ -20,8 +20,8 @@ TEST(String, LoadsTheStringTable)
 {
     installStringTable();
     rString s;
-    ASSERT_TRUE(s.loadString(61207));
-    EXPECT_EQ(std::string(s.c_str()), win("Ничего не найдено."));
+    ASSERT_TRUE(s.loadString(10120));
+    EXPECT_EQ(std::string(s.c_str()), win("Сохранение не загружено."));
     EXPECT_FALSE(s.loadString(12345));
     EXPECT_TRUE(s.isEmpty());
     const rString saveFailed = rString::fromResource(61205);
