@@ -1,5 +1,7 @@
 #include "desktoptrash.h"
 
+#include "pathtext.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,11 @@
 
 bool moveFileToDesktopTrash(const QString& path)
 {
+    // Qt's trash names the file through its own encoding, which turns bytes
+    // that are not UTF-8 into U+FFFD: it would miss the file or, worse, take
+    // another one whose name is those replacement characters.
+    if (holdsRawBytes(path))
+        return false;
     // The home trash lies in the user's data folder; Qt creates the trash
     // inside it but not the folder itself, which a fresh account may lack.
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);

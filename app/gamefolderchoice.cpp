@@ -1,6 +1,7 @@
 #include "gamefolderchoice.h"
 
-#include <QFile>
+#include "pathtext.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -11,37 +12,37 @@ const char kRememberedFolderKey[] = "LoadDialog/GameFolder";
 GameFolderSearch searchGameFolders(const QString& givenFolder)
 {
     GameFolderSearchPlaces places = GameFolderSearchPlaces::fromEnvironment();
-    places.givenFolder = QFile::encodeName(givenFolder).toStdString();
-    places.rememberedFolder = QFile::encodeName(rememberedGameFolder()).toStdString();
+    places.givenFolder = qtToPath(givenFolder).toStdString();
+    places.rememberedFolder = qtToPath(rememberedGameFolder()).toStdString();
     return findGameFolders(places);
 }
 
 QString gameFolderOf(const QString& folder)
 {
-    const std::string game = gameFolderFor(QFile::encodeName(folder).toStdString());
-    return QFileInfo(QFile::decodeName(QByteArray::fromStdString(game))).absoluteFilePath();
+    const std::string game = gameFolderFor(qtToPath(folder).toStdString());
+    return QFileInfo(pathToQt(game)).absoluteFilePath();
 }
 
 QString rememberedGameFolder()
 {
-    return QSettings().value(QLatin1String(kRememberedFolderKey)).toString();
+    return pathFromSettingValue(QSettings().value(QLatin1String(kRememberedFolderKey)));
 }
 
 void rememberGameFolder(const QString& folder)
 {
     QSettings settings;
-    settings.setValue(QLatin1String(kRememberedFolderKey), folder);
+    settings.setValue(QLatin1String(kRememberedFolderKey), pathSettingValue(folder));
     settings.sync();
 }
 
 QString shownPath(const std::string& path, const std::string& home)
 {
-    return QFile::decodeName(QByteArray::fromStdString(shortenedPath(path, home)));
+    return readablePath(pathToQt(shortenedPath(path, home)));
 }
 
 QString originDescription(const GameFolderOrigin& origin, const QString& home)
 {
-    const std::string homeBytes = QFile::encodeName(home).toStdString();
+    const std::string homeBytes = qtToPath(home).toStdString();
     switch (origin.kind) {
     case GameFolderOrigin::given: return QObject::tr("указана в --save-folder");
     case GameFolderOrigin::remembered: return QObject::tr("выбрана вами");
@@ -51,10 +52,10 @@ QString originDescription(const GameFolderOrigin& origin, const QString& home)
             .arg(QString::fromStdString(origin.launcher), shownPath(origin.prefix, homeBytes));
     case GameFolderOrigin::proton:
         return QObject::tr("Proton, библиотека %1, приложение %2")
-            .arg(shownPath(origin.library, homeBytes), QFile::decodeName(QByteArray::fromStdString(origin.appId)));
+            .arg(shownPath(origin.library, homeBytes), readablePath(pathToQt(origin.appId)));
     case GameFolderOrigin::steamGame:
         return QObject::tr("Steam, библиотека %1, папка игры %2")
-            .arg(shownPath(origin.library, homeBytes), QFile::decodeName(QByteArray::fromStdString(origin.appId)));
+            .arg(shownPath(origin.library, homeBytes), readablePath(pathToQt(origin.appId)));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "vesksaveeditorapp.h"
 
 #include "language.h"
+#include "pathtext.h"
 #include "stringtable.h"
 
 #include <QApplication>
@@ -16,12 +17,11 @@ int main(int argc, char* argv[])
     // The command line is read under a QCoreApplication, so that --help,
     // --version and usage errors need no display and yet speak the chosen
     // language.
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
     CVeskSaveEditorApp::Options options;
     {
         QCoreApplication core(argc, argv);
+        // As the system gave them: a save whose name is not UTF-8 still opens.
+        const QStringList arguments = programArguments(argc, argv).mid(1);
         CVeskSaveEditorApp::setIdentity(core);
         QString error;
         // Read once to learn --lang, then again in that language.

@@ -1,5 +1,7 @@
 #include "mainframe.h"
 
+#include "pathtext.h"
+
 #include "aboutdlg.h"
 #include "appicons.h"
 #include "busyindicator.h"
@@ -272,7 +274,7 @@ void CMainFrame::rebuildFileMenu()
         placeholder->setEnabled(false);
     }
     for (int i = 0; i < recent.size(); ++i) {
-        QString shown = QDir::toNativeSeparators(recent.at(i));
+        QString shown = readablePath(QDir::toNativeSeparators(recent.at(i)));
         shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* entry = fileMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
         entry->setStatusTip(tr("Открыть этот сейв"));
@@ -609,7 +611,9 @@ void CMainFrame::showWorkOutcome(int outcome)
     using Outcome = CVeskSaveEditorDoc::WorkOutcome;
     QString text;
     switch (Outcome(outcome)) {
-    case Outcome::saved: text = tr("Сохранено: %1").arg(QDir::toNativeSeparators(document_->pathName())); break;
+    case Outcome::saved:
+        text = tr("Сохранено: %1").arg(readablePath(QDir::toNativeSeparators(document_->pathName())));
+        break;
     case Outcome::restored: text = tr("Прежняя версия восстановлена и открыта."); break;
     case Outcome::openCancelled: text = tr("Загрузка отменена: открытое сохранение осталось как было."); break;
     case Outcome::saveCancelled: text = tr("Сохранение отменено: файл на диске не изменён."); break;

@@ -1,5 +1,7 @@
 #include "previousversionsdlg.h"
 
+#include "pathtext.h"
+
 #include "backuphistory.h"
 #include "dsave.h"
 #include "gametext.h"
@@ -53,7 +55,7 @@ CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* par
     setWindowTitle(tr("Предыдущие версии"));
     auto* intro = new QLabel(tr("Прежние версии «%1», отложенные перед каждой записью. Выбранная "
                                 "версия займёт место файла, а нынешний файл уйдёт в историю.")
-                                 .arg(QFileInfo(savePath).fileName()),
+                                 .arg(readablePath(QFileInfo(savePath).fileName())),
                              this);
     intro->setWordWrap(true);
     list_ = new QTreeWidget(this);
@@ -82,7 +84,7 @@ CPreviousVersionsDlg::CPreviousVersionsDlg(const QString& savePath, QWidget* par
 
 void CPreviousVersionsDlg::fill(const QString& savePath)
 {
-    const BackupHistory history(QFile::encodeName(savePath).toStdString());
+    const BackupHistory history(qtToPath(savePath).toStdString());
     for (const HistoryEntry& entry : history.entries()) {
         rObject why;
         std::unique_ptr<dSave> header(readSaveHeader(rPath(entry.path.c_str()), 0, &why));
@@ -96,7 +98,7 @@ void CPreviousVersionsDlg::fill(const QString& savePath)
         if (!header)
             notes << tr("повреждена: %1").arg(recordedReason(why));
         item->setText(noteColumn, notes.join(QStringLiteral("; ")));
-        item->setData(0, kPathRole, QFile::decodeName(QByteArray::fromStdString(entry.path)));
+        item->setData(0, kPathRole, pathToQt(entry.path));
         item->setData(0, kDamagedRole, !header);
     }
     if (list_->topLevelItemCount() == 0) {

@@ -1,5 +1,7 @@
 #include "recentfilelist.h"
 
+#include "pathtext.h"
+
 #include <QSettings>
 
 namespace {
@@ -29,7 +31,7 @@ void CRecentFileList::read()
     QSettings settings;
     settings.beginGroup(QLatin1String(kSection));
     for (int i = 1; i <= size_; ++i) {
-        const QString path = settings.value(QStringLiteral("File%1").arg(i)).toString();
+        const QString path = pathFromSettingValue(settings.value(QStringLiteral("File%1").arg(i)));
         if (!path.isEmpty() && !files_.contains(path))
             files_.append(path);
     }
@@ -42,7 +44,7 @@ void CRecentFileList::write() const
     for (int i = 1; i <= size_; ++i) {
         const QString key = QStringLiteral("File%1").arg(i);
         if (i <= files_.size())
-            settings.setValue(key, files_.at(i - 1));
+            settings.setValue(key, pathSettingValue(files_.at(i - 1)));
         else
             settings.remove(key);
     }

@@ -1,5 +1,8 @@
 #include "veskdocmanager.h"
 
+#include "pathtext.h"
+#include "rplatform.h"
+
 #include "comparewindow.h"
 #include "dsave.h"
 #include "gametext.h"
@@ -21,11 +24,12 @@ bool samePath(const QString& a, const QString& b)
 {
     if (a.isEmpty() || b.isEmpty())
         return false;
-    const QFileInfo fa(a), fb(b);
-    const QString ca = fa.canonicalFilePath(), cb = fb.canonicalFilePath();
-    if (!ca.isEmpty() && !cb.isEmpty())
-        return ca == cb;
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
+    // Asked with the names' bytes: Qt's own encoding would lose a name that
+    // is not UTF-8.
+    const QByteArray ba = qtToPath(a), bb = qtToPath(b);
+    if (platform::exists(ba.constData()) && platform::exists(bb.constData()))
+        return platform::sameFile(ba.constData(), bb.constData());
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 }  // namespace
 
@@ -73,7 +77,7 @@ void CVeskDocManager::OnChangedOnDisk()
         return;
     document_.commitPendingEdits();
     const bool hasEdits = document_.IsModified();
-    const QString name = QFileInfo(document_.pathName()).fileName();
+    const QString name = readablePath(QFileInfo(document_.pathName()).fileName());
     const QString question = hasEdits
         ? tr("Другая программа (игра?) изменила «%1» на диске, а у вас есть несохранённые "
              "правки. Загрузить файл заново, отказавшись от правок, или оставить их? "
@@ -117,13 +121,14 @@ void CVeskDocManager::OnCompareWithBackup()
         return;
     // The backup lies beside the file the save procedure writes (a linked
     // save's target).
-    const rString save = resolvedSavePath(rPath(QFile::encodeName(document_.pathName()).constData()));
-    const QString backup = QFile::decodeName(backupPathFor(save).c_str());
-    if (!QFileInfo::exists(backup)) {
+    const rString save = resolvedSavePath(qtToPathString(document_.pathName()));
+    const rString backupBytes = backupPathFor(save);
+    const QString backup = pathToQt(backupBytes.c_str());
+    if (!platform::exists(backupBytes.c_str())) {
         reportError(tr("Сравнивать не с чем."),
                     tr("У этого сохранения ещё нет резервной копии «%1»: она появляется при первом "
                        "сохранении из редактора.")
-                        .arg(QFileInfo(backup).fileName()));
+                        .arg(readablePath(QFileInfo(backup).fileName())));
         return;
     }
     compareWith(backup);
@@ -138,10 +143,10 @@ CCompareWindow* CVeskDocManager::compareWith(const QString& path)
 {
     if (!document_.hasSave() || document_.isBusy())
         return nullptr;
-    const QString name = QFileInfo(path).fileName();
+    const QString name = readablePath(QFileInfo(path).fileName());
     // Reading the other save and its blocks takes a moment on a large one.
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    auto other = std::make_unique<dSave>(rPath(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData()), 0);
+    auto other = std::make_unique<dSave>(qtToPathString(QFileInfo(path).absoluteFilePath()), 0);
     if (!other->LoadFile(document_.catalogue())) {
         QApplication::restoreOverrideCursor();
         reportError(tr("Не удалось загрузить «%1» для сравнения.").arg(name), recordedReason(*other));

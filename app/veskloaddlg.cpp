@@ -6,6 +6,8 @@
 #include "gamefolderchoice.h"
 #include "gametext.h"
 #include "messagebox.h"
+#include "pathtext.h"
+#include "rplatform.h"
 #include "rsystem.h"
 #include "savelisting.h"
 
@@ -39,7 +41,7 @@ namespace {
 GameFolder folderNamedByUser(const QString& folder, GameFolder::NamedBy namedBy)
 {
     GameFolder named;
-    named.path = QFile::encodeName(folder).toStdString();
+    named.path = qtToPath(folder).toStdString();
     named.origin.kind = namedBy == GameFolder::given ? GameFolderOrigin::given : GameFolderOrigin::remembered;
     named.namedBy = namedBy;
     countSaves(named);
@@ -66,7 +68,7 @@ CVeskLoadDlg::CVeskLoadDlg(const QString& folder, GameCatalogue catalogue, QWidg
     addFolderChoice(folderNamedByUser(folder, GameFolder::given));
     // Exactly the folder named, even when it does not end in a '/'.
     folder_ = folder;
-    folderPath_->setText(folder_);
+    folderPath_->setText(readablePath(folder_));
     if (!folder_.isEmpty() && !folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
     refill();
@@ -91,7 +93,7 @@ CVeskLoadDlg::CVeskLoadDlg(const GameFolderSearch& search, GameCatalogue catalog
     if (folders.empty()) {
         QStringList places;
         for (const std::string& place : search.searched)
-            places << QStringLiteral("• ") + QFile::decodeName(QByteArray::fromStdString(place));
+            places << QStringLiteral("• ") + readablePath(pathToQt(place));
         notFoundNotice_->setText(tr("Папка с сохранениями игры не найдена. Искали здесь:\n%1\n"
                                     "Укажите папку игры (или её папку Save) кнопкой «Открыть папку…» "
                                     "либо откройте файл сохранения кнопкой «Открыть файл…».")
@@ -245,7 +247,7 @@ void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
                                               QStringLiteral("dd.MM.yyyy HH:mm")));
     else
         details = tr("сохранений нет");
-    QString origin = originDescription(folder.origin, QFile::decodeName(QByteArray::fromStdString(home_)));
+    QString origin = originDescription(folder.origin, pathToQt(home_));
     // Prefixes and libraries tell their folders apart; a folder the user
     // named is shown as named; the game folders found elsewhere (all called
     // "Веск") get the folder they lie in. The full path is shown under the choice.
@@ -262,9 +264,9 @@ void CVeskLoadDlg::addFolderChoice(const GameFolder& folder)
         break;
     }
     }
-    const QString path = QFile::decodeName(QByteArray::fromStdString(folder.path));
+    const QString path = pathToQt(folder.path);
     folderChoice_->addItem(QStringLiteral("%1 — %2").arg(origin, details), path);
-    folderChoice_->setItemData(folderChoice_->count() - 1, path, Qt::ToolTipRole);
+    folderChoice_->setItemData(folderChoice_->count() - 1, readablePath(path), Qt::ToolTipRole);
 }
 
 void CVeskLoadDlg::selectFolder(int index)
@@ -273,7 +275,7 @@ void CVeskLoadDlg::selectFolder(int index)
         return;
     folderChoice_->setCurrentIndex(index);
     folder_ = folderChoice_->itemData(index).toString();
-    folderPath_->setText(folder_);
+    folderPath_->setText(readablePath(folder_));
     folderPath_->setCursorPosition(0);
     if (!folder_.endsWith(QLatin1Char('/')))
         folder_ += QLatin1Char('/');
@@ -292,10 +294,10 @@ void CVeskLoadDlg::ShowFolder(const QString& picked)
 {
     const QString folder = gameFolderOf(picked);
     // A folder already offered, perhaps under another name through links.
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    const QByteArray bytes = qtToPath(folder);
     int index = folderChoice_->findData(folder);
-    for (int i = 0; index < 0 && !canonical.isEmpty() && i < folderChoice_->count(); ++i)
-        if (QFileInfo(folderChoice_->itemData(i).toString()).canonicalFilePath() == canonical)
+    for (int i = 0; index < 0 && platform::exists(bytes.constData()) && i < folderChoice_->count(); ++i)
+        if (platform::sameFile(qtToPath(folderChoice_->itemData(i).toString()).constData(), bytes.constData()))
             index = i;
     if (index < 0) {
         addFolderChoice(folderNamedByUser(folder, GameFolder::remembered));
@@ -361,7 +363,7 @@ void CVeskLoadDlg::FillList(const char* subFolder)
     // that is not even a readable file is named below the list.
     SaveListing listing;
     if (!folder_.isEmpty())  // no game folder found or chosen yet
-        listing = listSaves(rPath(QFile::encodeName(folder_).constData()) + subFolder);
+        listing = listSaves(qtToPathString(folder_) + subFolder);
     QStringList skipped;
     for (const auto& why : listing.unreadable)
         skipped << recordedReason(*why);
@@ -414,7 +416,7 @@ void CVeskLoadDlg::OnLoad()
     // Detached from the list, so that emptying the list leaves it alone.
     list_->item(row)->setData(Qt::UserRole, QVariant::fromValue(quintptr(0)));
     chosen_.reset(save);
-    chosenPath_ = QFile::decodeName(save->sourcePath.c_str());
+    chosenPath_ = pathToQt(save->sourcePath.c_str());
     accept();
 }
 
@@ -423,9 +425,10 @@ void CVeskLoadDlg::OnDelete()
     const int row = list_->currentRow();
     dSave* save = saveAt(row);
     if (save) {
-        const QString file = QFile::decodeName(save->sourcePath.c_str());
-        if (!openSave_.isEmpty() && QFileInfo(file).canonicalFilePath() == QFileInfo(openSave_).canonicalFilePath()) {
-            deleteFailed(tr("Сейв %1 открыт в редакторе, его нельзя удалить.").arg(QDir::toNativeSeparators(file)));
+        const QString file = pathToQt(save->sourcePath.c_str());
+        const QString shownFile = readablePath(QDir::toNativeSeparators(file));
+        if (!openSave_.isEmpty() && platform::sameFile(save->sourcePath.c_str(), qtToPath(openSave_).constData())) {
+            deleteFailed(tr("Сейв %1 открыт в редакторе, его нельзя удалить.").arg(shownFile));
             list_->setFocus();
             return;
         }
@@ -437,23 +440,22 @@ void CVeskLoadDlg::OnDelete()
         // Into the desktop's trash, from where the user can bring it back.
         // Where there is none the file stays: deleting it for good is not
         // what the user agreed to.
-        const bool vanished = !QFileInfo::exists(file);
+        const bool vanished = !platform::exists(save->sourcePath.c_str());
         if (vanished) {
             deleteNotice_->setText(tr("Файла сохранения «%1» уже нет на диске (%2): его удалили или "
                                       "переместили, пока был открыт этот список.")
-                                       .arg(title, QDir::toNativeSeparators(file)));
+                                       .arg(title, shownFile));
         } else if (moveFileToDesktopTrash(file)) {
             deleteNotice_->setText(tr("Сохранение «%1» перемещено в корзину.").arg(title));
-        } else if (QFileInfo::exists(file)) {
+        } else if (platform::exists(save->sourcePath.c_str())) {
             deleteNotice_->hide();
             deleteFailed(tr("Не удалось переместить файл %1 в корзину: для этой папки корзины нет "
                             "или она недоступна. Файл не удалён.")
-                             .arg(QDir::toNativeSeparators(file)));
+                             .arg(shownFile));
             list_->setFocus();
             return;
         } else {
-            deleteNotice_->setText(
-                tr("Файла сохранения «%1» уже нет на диске (%2).").arg(title, QDir::toNativeSeparators(file)));
+            deleteNotice_->setText(tr("Файла сохранения «%1» уже нет на диске (%2).").arg(title, shownFile));
         }
         deleteNotice_->show();
         delete save;

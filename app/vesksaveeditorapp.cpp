@@ -1,5 +1,8 @@
 #include "vesksaveeditorapp.h"
 
+#include "pathtext.h"
+#include "rplatform.h"
+
 #include "appidentity.h"
 #include "mainframe.h"
 #include "gamecatalogue.h"
@@ -209,10 +212,10 @@ bool CVeskSaveEditorApp::InitInstance(const Options& options, CPageFactory facto
             QCoreApplication::translate("CVeskSaveEditorApp", "Файл настроек %1 не читается.").arg(settingsFile);
         return false;
     }
-    GameCatalogue catalogue =
-        GameCatalogue::fromFile(rPath(QFile::encodeName(QFileInfo(settingsFile).absoluteFilePath()).constData()));
+    GameCatalogue catalogue = GameCatalogue::fromFile(qtToPathString(QFileInfo(settingsFile).absoluteFilePath()));
     // A folder given on the command line is the one the next run offers first.
-    if (!options.saveFolder.isEmpty() && QFileInfo(options.saveFolder).isDir())
+    if (!options.saveFolder.isEmpty()
+        && platform::kindOf(qtToPath(options.saveFolder).constData()) == platform::FileKind::folder)
         rememberGameFolder(gameFolderOf(options.saveFolder));
 
     document_ = std::make_unique<CVeskSaveEditorDoc>(std::move(catalogue));

@@ -1,5 +1,8 @@
 #include "vesksaveeditordoc.h"
 
+#include "pathtext.h"
+#include "rplatform.h"
+
 #include "busywork.h"
 #include "dsave.h"
 #include "gametext.h"
@@ -93,7 +96,7 @@ bool CVeskSaveEditorDoc::OnOpenDocument(const QString& path)
     // Absolute, so that the model's source and the document's path name the
     // same file whatever the current folder is later.
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const rString fsPath = rPath(QFile::encodeName(absolute).constData());
+    const rString fsPath = qtToPathString(absolute);
     auto loaded = std::make_unique<dSave>(fsPath, 0);
     SaveProgress progress;
     loaded->reportProgressTo(&progress);
@@ -144,11 +147,11 @@ void CVeskSaveEditorDoc::checkDisk()
         return;
     if (!save_ || path_.isEmpty())
         return;
-    if (!watcher_.files().contains(path_) && QFileInfo::exists(path_))
+    if (!watcher_.files().contains(path_) && platform::exists(qtToPath(path_).constData()))
         watcher_.addPath(path_);  // re-armed after a replace by rename
     if (changedOnDisk_)
         return;
-    if (fingerprintOf(QFile::encodeName(path_).constData()) == save_->sourceFingerprint())
+    if (fingerprintOf(qtToPath(path_).constData()) == save_->sourceFingerprint())
         return;
     changedOnDisk_ = true;
     emit fileChangedOnDisk();
@@ -158,7 +161,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
 {
     if (!save_ || isBusy())
         return false;
-    const rString source = rPath(QFile::encodeName(versionPath).constData());
+    const rString source = qtToPathString(versionPath);
     auto version = std::make_unique<dSave>(source, 0);
     SaveProgress reading;
     version->reportProgressTo(&reading);
@@ -172,7 +175,7 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     SaveOptions options;
     options.progress = &writing;
     options.singleThreadedCompression = singleThreadedCompression_;
-    const rString target = rPath(QFile::encodeName(path_).constData());
+    const rString target = qtToPathString(path_);
     if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
         reportFailure(*version, WorkOutcome::restoreCancelled, saveFailedText());
         return false;
@@ -189,7 +192,7 @@ bool CVeskSaveEditorDoc::OnSaveDocument()
         return false;
     emit aboutToSave();
     commitPendingEdits();
-    const rString target = rPath(QFile::encodeName(path_).constData());
+    const rString target = qtToPathString(path_);
     SaveOptions options;
     options.singleThreadedCompression = singleThreadedCompression_;
     SaveOutcome outcome;

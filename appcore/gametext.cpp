@@ -1,5 +1,6 @@
 #include "gametext.h"
 
+#include "pathtext.h"
 #include "rcodepage.h"
 #include "robject.h"
 #include "stringtable.h"
@@ -8,7 +9,6 @@
 
 #include <QCoreApplication>
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <string>
@@ -135,7 +135,7 @@ QString recordedReason(const rObject& object)
     text.format(format.c_str(), path ? "\x01" : place.c_str(), object.errorParameter());
     QString reason = gameToQt(text);
     if (path)
-        reason.replace(QChar(1), QFile::decodeName(QByteArray(detail)));
+        reason.replace(QChar(1), readablePath(pathToQt(detail)));
     if (errorCarriesSystemCode(code) && object.errorParameter() != 0)
         reason += QStringLiteral(" (%1)").arg(qt_error_string(int(object.errorParameter())));
     return reason;

@@ -1,11 +1,11 @@
 #include "settingslocation.h"
 
 #include "appidentity.h"
+#include "pathtext.h"
 #include "rsystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -13,7 +13,9 @@ namespace {
 QStringList candidates()
 {
     const QString name = QString::fromLatin1(appidentity::kSettingsFileName);
-    const QString programs = QFile::decodeName(programFolder().c_str());
+    // The program's folder as the system spells it (UTF-8 on Windows, where
+    // the local 8-bit code page would garble a Cyrillic folder).
+    const QString programs = pathToQt(programFolder().c_str());
     QStringList files{
         QDir::cleanPath(programs + QLatin1Char('/') + name),
         QDir::cleanPath(programs + QLatin1Char('/') + QLatin1String(appidentity::kDataFolderFromPrograms)

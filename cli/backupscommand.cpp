@@ -76,10 +76,10 @@ int restoreCommand(Request& request)
     std::string source;
     if (which == QLatin1String("--bak")) {
         source = backupPathFor(resolvedSavePath(pathBytes(request.args[0]))).c_str();
-        if (!QFileInfo::exists(pathText(source.c_str())) && !QFileInfo(pathText(source.c_str())).isSymLink())
+        if (platform::kindOf(source.c_str(), false) == platform::FileKind::missing)
             return refuse(request,
                           QCoreApplication::translate("vesk-save", "vesk-save: резервной копии %1 нет.")
-                              .arg(pathText(source.c_str())));
+                              .arg(readablePath(pathText(source.c_str()))));
     } else {
         const std::vector<HistoryEntry> entries = historyOf(request, request.args[0]);
         if (which == QLatin1String("--first")) {
@@ -113,7 +113,8 @@ int restoreCommand(Request& request)
     }
     const int status = writeSave(request, *version, pathBytes(request.args[0]));
     if (status == ok && request.verbose)
-        request.out << QCoreApplication::translate("vesk-save", "восстановлено из %1").arg(pathText(source.c_str()))
+        request.out << QCoreApplication::translate("vesk-save", "восстановлено из %1")
+                           .arg(readablePath(pathText(source.c_str())))
                     << '\n';
     return status;
 }

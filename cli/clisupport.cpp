@@ -6,12 +6,9 @@
 #include <QCoreApplication>
 
 #include "gametext.h"
+#include "pathtext.h"
 #include "saveerrors.h"
 #include "savefile.h"
-
-#include <QFile>
-#include <QFileInfo>
-
 
 namespace cli {
 
@@ -27,7 +24,7 @@ QString messageStart(const Request& request, const QString& file)
 {
     const QString named = file.isEmpty() ? request.file : file;
     return named.isEmpty() ? QStringLiteral("vesk-save: ")
-                           : QStringLiteral("vesk-save: ") + named + QStringLiteral(": ");
+                           : QStringLiteral("vesk-save: ") + readablePath(named) + QStringLiteral(": ");
 }
 
 int usageError(Request& request, const QString& message)
@@ -46,16 +43,55 @@ int refuse(Request& request, const QString& message)
 
 rString pathBytes(const QString& path)
 {
-    const QByteArray bytes = QFile::encodeName(path);
-    rString text;
-    text.assign(bytes.constData(), uint32_t(bytes.size()));
-    text.setUnixStyle(true);
-    return text;
+    return qtToPathString(path);
 }
 
 QString pathText(const char* bytes)
 {
-    return QFile::decodeName(QByteArray(bytes ? bytes : ""));
+    return pathToQt(bytes);
+}
+
+QString quotedPath(const QString& path)
+{
+    QString quoted;
+    bool needsQuotes = false;
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        char escape = 0;
+        switch (u) {
+        case '\a': escape = 'a'; break;
+        case '\b': escape = 'b'; break;
+        case '\t': escape = 't'; break;
+        case '\n': escape = 'n'; break;
+        case '\v': escape = 'v'; break;
+        case '\f': escape = 'f'; break;
+        case '\r': escape = 'r'; break;
+        case '"': escape = '"'; break;
+        case '\\': escape = '\\'; break;
+        default: break;
+        }
+        if (escape) {
+            quoted += QLatin1Char('\\');
+            quoted += QLatin1Char(escape);
+            needsQuotes = true;
+            continue;
+        }
+        // A byte that is not UTF-8 is held as U+DC80..U+DCFF (see pathtext.h).
+        const bool rawByte = u >= 0xDC80 && u <= 0xDCFF;
+        if (u < 0x20 || u == 0x7F || rawByte) {
+            const unsigned byte = rawByte ? unsigned(u - 0xDC00) : unsigned(u);
+            quoted += QStringLiteral("\\%1").arg(byte, 3, 8, QLatin1Char('0'));
+            needsQuotes = true;
+            continue;
+        }
+        quoted += c;
+    }
+    return needsQuotes ? QLatin1Char('"') + quoted + QLatin1Char('"') : path;
+}
+
+platform::FileKind pathKind(const QString& path)
+{
+    return platform::kindOf(pathBytes(path).c_str());
 }
 
 bool gameArgument(Request& request, const QString& text, rString& out)

@@ -5,6 +5,8 @@
 #include "dsave.h"
 #include "gamecatalogue.h"
 #include "savelock.h"
+#include "pathtext.h"
+#include "rplatform.h"
 #include "variableedit.h"
 
 #include <QString>
@@ -37,6 +39,7 @@ struct Request {
     SaveFolderLock* lock = nullptr;  // held from before reading until the save is written
     QString saveFolder{};            // where, list: --save-folder DIR, empty when not given
     bool json = false;               // where, list, vars: --json
+    bool nulTerminated = false;      // list: -z, records end in NUL, paths as their bytes
     bool compact = false;            // dump: --compact
     bool dryRun = false;             // apply: --dry-run
     bool verbose = false;            // editing commands: -v, one line per change
@@ -57,9 +60,18 @@ int usageError(Request& request, const QString& message);
 // and returns Exit::failed.
 int refuse(Request& request, const QString& message);
 
-// The file-system bytes of a path argument, and back.
+// The file-system bytes of a path argument, and back, without loss (a name
+// that is not UTF-8 included); readablePath() shows such a path.
 rString pathBytes(const QString& path);
 QString pathText(const char* bytes);
+// A path on a line of text output. A plain name is printed as it is; one
+// holding a control character (TAB, newline, any other below a space, DEL),
+// a double quote, a backslash or bytes that are not UTF-8 is printed in double
+// quotes with C escapes, the way git quotes paths: \a \b \t \n \v \f \r \"
+// and a doubled backslash, and \NNN (three octal digits) for any other such byte.
+QString quotedPath(const QString& path);
+// What kind of file the path names (links followed), asked with its bytes.
+platform::FileKind pathKind(const QString& path);
 
 // An argument converted to game text; false after printing why (a character
 // that Windows-1251 cannot hold).

@@ -40,9 +40,9 @@ int diffCommand(Request& request)
         // The backup is the older side: the listing says what changed since.
         second = first;
         first = pathText(backupPathFor(resolvedSavePath(pathBytes(second))).c_str());
-        if (!QFileInfo(first).isFile()) {
+        if (pathKind(first) != platform::FileKind::regular) {
             request.err << QCoreApplication::translate("vesk-save", "vesk-save: у «%1» нет резервной копии «%2».\n")
-                               .arg(second, first);
+                               .arg(readablePath(second), readablePath(first));
             return usage;
         }
     } else {
@@ -81,12 +81,12 @@ int diffCommand(Request& request)
         QJsonArray list;
         for (const SaveDifference& d : differences)
             list.append(differenceJson(d));
-        const QJsonObject document = jsonOutput({
-            {"first", first},
-            {"second", second},
+        QJsonObject document = jsonOutput({
             {"equal", differences.empty()},
             {"differences", list},
         });
+        insertPath(document, QStringLiteral("first"), first);
+        insertPath(document, QStringLiteral("second"), second);
         request.out << QJsonDocument(document).toJson(QJsonDocument::Indented);
     } else {
         for (const SaveDifference& d : differences)

@@ -1,6 +1,7 @@
 #include "jsonform.h"
 
 #include "gametext.h"
+#include "pathtext.h"
 #include "saveerrors.h"
 
 namespace cli {
@@ -11,6 +12,13 @@ QJsonObject jsonOutput(std::initializer_list<std::pair<QString, QJsonValue>> mem
     for (const auto& [key, value] : members)
         object.insert(key, value);
     return object;
+}
+
+void insertPath(QJsonObject& object, const QString& key, const QString& path)
+{
+    object.insert(key, readablePath(path));
+    if (holdsRawBytes(path))
+        object.insert(key + QLatin1String("Bytes"), QString::fromLatin1(qtToPath(path).toBase64()));
 }
 
 QString errorKey(uint32_t code)

@@ -18,6 +18,11 @@ constexpr int kJsonFormat = 2;
 // An output object with its "format" member.
 QJsonObject jsonOutput(std::initializer_list<std::pair<QString, QJsonValue>> members);
 
+// Puts a path into object under key, readable (U+FFFD for each byte that is
+// not UTF-8); a name that is not UTF-8 also gets key + "Bytes": its exact
+// bytes in base64, so that a script can reach the very file.
+void insertPath(QJsonObject& object, const QString& key, const QString& path);
+
 // The machine word for a recorded error code ("notASave", "linkLoop" ...),
 // the same in every language; "other" for a code without one of its own.
 QString errorKey(uint32_t code);

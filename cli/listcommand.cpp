@@ -1,7 +1,10 @@
-// list [FOLDER] [--json]: the saves as the load dialog lists them, one line
-// each: path, tab, "save" or "autosave", tab, title, tab, the time written in
-// the save. With --json an array of objects that also names the files that are
-// not saves, each with the reason. FOLDER is a game folder (both
+// list [FOLDER] [--json | -z]: the saves as the load dialog lists them, one
+// line each: path, tab, "save" or "autosave", tab, title, tab, the time
+// written in the save. A path that would break the line (a control character,
+// bytes that are not UTF-8, a quote or a backslash) is quoted as git quotes
+// paths; with -z each record ends in NUL instead of a newline and the path is
+// its own bytes. With --json an array of objects that also names the files
+// that are not saves, each with the reason. FOLDER is a game folder (both
 // of its sub-folders, saves first), a "Save" or "Autosave" folder, or any
 // folder of "*.sav" files; without it the first game folder found. Files that
 // are not saves are left out; one that cannot be read as a file at all (a
@@ -14,9 +17,10 @@
 #include "gamefoldersearch.h"
 
 #include "gametext.h"
+#include "pathtext.h"
+#include "rplatform.h"
 #include "savelisting.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,6 +34,11 @@ struct ListedFolder {
     const char* kind;
 };
 
+bool isFolder(const QString& path)
+{
+    return pathKind(path) == platform::FileKind::folder;
+}
+
 bool isNamed(const QString& folder, const char* name)
 {
     return QFileInfo(folder).fileName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
@@ -38,16 +47,23 @@ bool isNamed(const QString& folder, const char* name)
 std::vector<ListedFolder> foldersToList(const QString& folder)
 {
     const QString saves = QLatin1String(kSavesFolderName), autosaves = QLatin1String(kAutosavesFolderName);
-    const QDir dir(folder);
-    const bool isGameFolder = dir.exists(saves) || dir.exists(autosaves);
+    // Joined as strings and asked with their bytes: QDir would lose a name
+    // that is not UTF-8.
+    auto inside = [](const QString& parent, const QString& name) {
+        return parent.endsWith(QLatin1Char('/')) ? parent + name : parent + QLatin1Char('/') + name;
+    };
+    auto holdsSaveFolders = [&](const QString& parent) {
+        return pathKind(inside(parent, saves)) != platform::FileKind::missing
+            || pathKind(inside(parent, autosaves)) != platform::FileKind::missing;
+    };
+    const bool isGameFolder = holdsSaveFolders(folder);
     if (!isGameFolder && isNamed(folder, kAutosavesFolderName))
         return {{folder, "autosave"}};
     if (!isGameFolder && isNamed(folder, kSavesFolderName))
         return {{folder, "save"}};
     const QString game = pathText(gameFolderFor(pathBytes(folder).c_str()).c_str());
-    const QDir gameDir(game);
-    if (gameDir.exists(saves) || gameDir.exists(autosaves))
-        return {{gameDir.filePath(saves), "save"}, {gameDir.filePath(autosaves), "autosave"}};
+    if (holdsSaveFolders(game))
+        return {{inside(game, saves), "save"}, {inside(game, autosaves), "autosave"}};
     return {{folder, "save"}};
 }
 // The time the game wrote into the save: local time without a zone, as the
@@ -64,9 +80,10 @@ QString savedAtText(const dSave& save)
         .arg(t[dSave::second], 2, 10, QLatin1Char('0'));
 }
 
-qint64 fileSize(const QString& path)
+qint64 fileSize(const rString& path)
 {
-    return QFileInfo(path).size();
+    platform::FileInfo info;
+    return platform::pathInfo(path.c_str(), info) ? info.size : 0;
 }
 }  // namespace
 
@@ -81,8 +98,9 @@ int listCommand(Request& request)
     } else {
         folder = request.args[0];
     }
-    if (!QFileInfo(folder).isDir())
-        return refuse(request, QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(folder));
+    if (!isFolder(folder))
+        return refuse(request,
+                      QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(readablePath(folder)));
 
     int listed = 0;
     QJsonArray array;
@@ -90,20 +108,20 @@ int listCommand(Request& request)
         const SaveListing listing = listSaves(pathBytes(part.path));
         if (request.json) {
             for (const auto& save : listing.saves) {
-                const QString path = pathText(save->sourcePath.c_str());
-                array.append(QJsonObject{{"path", path},
-                                         {"kind", part.kind},
-                                         {"title", gameToQt(save->headerText)},
-                                         {"savedAt", savedAtText(*save)},
-                                         {"size", fileSize(path)}});
+                QJsonObject entry{{"kind", part.kind},
+                                  {"title", gameToQt(save->headerText)},
+                                  {"savedAt", savedAtText(*save)},
+                                  {"size", fileSize(save->sourcePath)}};
+                insertPath(entry, QStringLiteral("path"), pathText(save->sourcePath.c_str()));
+                array.append(entry);
             }
             for (const auto& rejected : listing.rejected) {
-                const QString path = pathText(rejected.path.c_str());
-                array.append(QJsonObject{{"path", path},
-                                         {"kind", part.kind},
-                                         {"size", fileSize(path)},
-                                         {"error", errorKey(rejected.why->errorCode())},
-                                         {"message", reasonText(*rejected.why)}});
+                QJsonObject entry{{"kind", part.kind},
+                                  {"size", fileSize(rejected.path)},
+                                  {"error", errorKey(rejected.why->errorCode())},
+                                  {"message", reasonText(*rejected.why)}};
+                insertPath(entry, QStringLiteral("path"), pathText(rejected.path.c_str()));
+                array.append(entry);
             }
             listed += int(listing.saves.size() + listing.rejected.size());
             continue;
@@ -111,8 +129,12 @@ int listCommand(Request& request)
         for (const auto& why : listing.unreadable)
             request.err << "vesk-save: " << reasonText(*why) << '\n';
         for (const auto& save : listing.saves) {
-            request.out << pathText(save->sourcePath.c_str()) << '\t' << part.kind << '\t' << gameToQt(save->headerText)
-                        << '\t' << savedAtText(*save) << '\n';
+            const QString path = pathText(save->sourcePath.c_str());
+            // With -z the path goes out as its own bytes (main() writes the
+            // escaped ones back as bytes); a title may not hold a NUL.
+            request.out << (request.nulTerminated ? path : quotedPath(path)) << '\t' << part.kind << '\t'
+                        << gameToQt(save->headerText) << '\t' << savedAtText(*save)
+                        << (request.nulTerminated ? QChar(0) : QChar('\n'));
             ++listed;
         }
     }
@@ -122,7 +144,9 @@ int listCommand(Request& request)
         return ok;
     }
     if (listed == 0)
-        return refuse(request, QCoreApplication::translate("vesk-save", "В папке «%1» нет сохранений.").arg(folder));
+        return refuse(
+            request,
+            QCoreApplication::translate("vesk-save", "В папке «%1» нет сохранений.").arg(readablePath(folder)));
     return ok;
 }
 

@@ -1,5 +1,6 @@
 // vesk-save: the command-line tool on the editor's core. See vesksave.h and
 // --help.
+#include "pathtext.h"
 #include "rplatform.h"
 #include "stringtable.h"
 #include "vesksave.h"
@@ -37,13 +38,15 @@ int main(int argc, char* argv[])
     installStringTable();
     QCoreApplication app(argc, argv);
     // The result is collected and written at the end, so that a failed write
-    // is seen and reported instead of being lost in a stream's buffer.
-    QByteArray result;
+    // is seen and reported instead of being lost in a stream's buffer. It is
+    // UTF-8, except for the file names that list -z prints as their own
+    // bytes: the path encoding gives both.
+    QString result;
     QTextStream out(&result, QIODevice::WriteOnly);
     QTextStream err(stderr);
-    const int status = cli::runVeskSave(QCoreApplication::arguments(), out, err);
+    const int status = cli::runVeskSave(programArguments(argc, argv), out, err);
     out.flush();
-    if (!writeAll(result)) {
+    if (!writeAll(qtToPath(result))) {
         // A closed pipe is the reader's choice and needs no message.
         const int error = platform::lastError();
         if (platform::errorKind(error) != platform::ErrorKind::brokenPipe)

@@ -40,12 +40,15 @@ const Command kCommands[] = {
      QT_TRANSLATE_NOOP("vesk-save",
                        "найденные папки игры (Документы, префиксы Wine и Proton):\n"
                        "путь<TAB>где найдена<TAB>число сохранений<TAB>время последнего\n")},
-    {"list", 0, false, 1, listCommand, "list [FOLDER] [--json]",
+    {"list", 0, false, 1, listCommand, "list [FOLDER] [--json | -z]",
      QT_TRANSLATE_NOOP("vesk-save",
                        "сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:\n"
                        "путь<TAB>save|autosave<TAB>заголовок<TAB>время сохранения (из файла);\n"
-                       "без FOLDER — первая найденная папка игры. С --json — в \"saves\" объекты\n"
-                       "path, kind, title, savedAt, size; нечитаемый файл — с error (слово) и message\n"
+                       "без FOLDER — первая найденная папка игры. Путь с управляющими символами,\n"
+                       "кавычкой, обратной косой чертой или байтами не в UTF-8 — в кавычках, как у git\n"
+                       "(\\t, \\n, \\\", \\\\, \\NNN). С -z записи кончаются NUL, путь — его байты без кавычек.\n"
+                       "С --json — в \"saves\" объекты path, kind, title, savedAt, size (имя не в UTF-8 —\n"
+                       "ещё pathBytes, его байты в base64); нечитаемый файл — с error (слово) и message\n"
                        "вместо title и savedAt\n")},
     {"vars", 2, false, 0, varsCommand, "vars SAVE global|local [--json]",
      QT_TRANSLATE_NOOP("vesk-save",
@@ -134,6 +137,7 @@ const OptionEntry kOptions[] = {
     {"bak", "", "restore", ""},
     {"save-folder", "DIR", "where list", ""},
     {"json", "", "where list vars diff", ""},
+    {"z", "", "list", ""},
     {"compact", "", "dump", ""},
     {"dry-run", "", "apply", ""},
     {"backup", "", "diff", ""},
@@ -177,7 +181,7 @@ QString settingsFileText()
 // Whether two paths name one existing file (a link followed, a hard link too).
 bool sameFile(const QString& a, const QString& b)
 {
-    return platform::sameFile(QFile::encodeName(a).constData(), QFile::encodeName(b).constData());
+    return platform::sameFile(pathBytes(a).c_str(), pathBytes(b).c_str());
 }
 
 // The value of --lang (also "--lang=xx"), read before the parser so that
@@ -256,6 +260,7 @@ QString helpText()
                "  --create number|string        (set) создать переменную этого типа, если её нет\n"
                "  --save-folder DIR             (where, list) папка игры, которую искать первой\n"
                "  --json                        (where, list, vars, diff) вывод в JSON\n"
+               "  -z                            (list) записи через NUL, пути — их байты, без кавычек\n"
                "  --backup                      (diff) сравнить с копией .bak\n"
                "  --include-order               (diff) сравнивать и порядок записей в списках переменных\n"
                "  --compact                     (dump) JSON в одну строку\n"
@@ -324,7 +329,7 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
     const QString help = "help", version = "version", settings = "settings", output = "output", create = "create",
                   wait = "wait", first = "first", bak = "bak", saveFolder = "save-folder", json = "json",
                   verbose = "verbose", dryRun = "dry-run", backup = "backup", includeOrder = "include-order",
-                  compact = "compact", singleThread = "single-thread";
+                  compact = "compact", singleThread = "single-thread", nulTerminated = "z";
 
     // What the command prints reaches out only when it succeeds.
     QString result;
@@ -440,6 +445,13 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
                 QCoreApplication::translate("vesk-save", "--json годится только для команд where, list, vars и diff."));
         request.json = true;
     }
+    if (parser.isSet(nulTerminated)) {
+        if (request.command != QLatin1String("list"))
+            return usageError(request, QCoreApplication::translate("vesk-save", "-z годится только для команды list."));
+        if (request.json)
+            return usageError(request, QCoreApplication::translate("vesk-save", "-z и --json вместе не годятся."));
+        request.nulTerminated = true;
+    }
     if (parser.isSet(compact)) {
         if (request.command != QLatin1String("dump"))
             return usageError(request,
@@ -475,17 +487,23 @@ int runVeskSave(const QStringList& arguments, QTextStream& out, QTextStream& err
         request.saveFolder = unmark(parser.value(saveFolder));
         if (request.saveFolder.isEmpty())
             return usageError(request, QCoreApplication::translate("vesk-save", "--save-folder ждёт имя папки."));
-        if (!QFileInfo(request.saveFolder).isDir())
+        if (pathKind(request.saveFolder) != platform::FileKind::folder)
             return refuse(request,
-                          QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.").arg(request.saveFolder));
+                          QCoreApplication::translate("vesk-save", "Папка «%1» не найдена.")
+                              .arg(readablePath(request.saveFolder)));
     }
     if (parser.isSet(settings)) {
         const QFileInfo file(unmark(parser.value(settings)));
-        if (!file.isFile() || !file.isReadable())
-            return usageError(
-                request,
-                QCoreApplication::translate("vesk-save", "файл настроек «%1» не читается.").arg(file.filePath()));
-        request.catalogue = GameCatalogue::fromFile(pathBytes(file.absoluteFilePath()));
+        const rString bytes = pathBytes(file.absoluteFilePath());
+        const int readable = platform::kindOf(bytes.c_str()) == platform::FileKind::regular
+            ? platform::openFile(bytes.c_str(), platform::openRead)
+            : -1;
+        if (readable < 0)
+            return usageError(request,
+                              QCoreApplication::translate("vesk-save", "файл настроек «%1» не читается.")
+                                  .arg(readablePath(file.filePath())));
+        platform::closeFile(readable);
+        request.catalogue = GameCatalogue::fromFile(bytes);
     } else {
         const SettingsLocation location = findSettingsFile();
         if (location.file.isEmpty())

@@ -44,23 +44,23 @@ QString newestText(const GameFolder& folder)
 QJsonObject folderObject(const GameFolder& folder, const std::string& home)
 {
     QJsonObject object{
-        {"path", bytesText(folder.path)},
-        {"origin", bytesText(originText(folder.origin, home))},
+        {"origin", readablePath(bytesText(originText(folder.origin, home)))},
         {"kind", kindName(folder.origin.kind)},
         {"saveCount", int(folder.saveCount)},
         {"newest", folder.saveCount ? QJsonValue(newestText(folder)) : QJsonValue()},
     };
+    insertPath(object, QStringLiteral("path"), bytesText(folder.path));
     if (folder.namedBy != GameFolder::nobody)
         object.insert("namedBy", folder.namedBy == GameFolder::given ? "given" : "remembered");
     if (folder.origin.kind == GameFolderOrigin::winePrefix) {
         object.insert("launcher", bytesText(folder.origin.launcher));
-        object.insert("prefix", bytesText(folder.origin.prefix));
+        insertPath(object, QStringLiteral("prefix"), bytesText(folder.origin.prefix));
     } else if (folder.origin.kind == GameFolderOrigin::proton) {
-        object.insert("library", bytesText(folder.origin.library));
+        insertPath(object, QStringLiteral("library"), bytesText(folder.origin.library));
         object.insert("appId", bytesText(folder.origin.appId));
     } else if (folder.origin.kind == GameFolderOrigin::steamGame) {
-        object.insert("library", bytesText(folder.origin.library));
-        object.insert("installFolder", bytesText(folder.origin.appId));
+        insertPath(object, QStringLiteral("library"), bytesText(folder.origin.library));
+        object.insert("installFolder", readablePath(bytesText(folder.origin.appId)));
     }
     return object;
 }
@@ -77,7 +77,7 @@ int noGameFolderFound(Request& request, const GameFolderSearch& search)
 {
     QString places;
     for (const std::string& place : search.searched)
-        places += QStringLiteral("\n  ") + bytesText(place);
+        places += QStringLiteral("\n  ") + readablePath(bytesText(place));
     return refuse(request,
                   QCoreApplication::translate("vesk-save",
                                               "Папка игры с сохранениями не найдена. Искали здесь:%1\n"
@@ -100,8 +100,9 @@ int whereCommand(Request& request)
         return ok;
     }
     for (const GameFolder& folder : search.folders)
-        request.out << bytesText(folder.path) << '\t' << bytesText(originText(folder.origin, home)) << '\t'
-                    << folder.saveCount << '\t' << newestText(folder) << '\n';
+        request.out << quotedPath(bytesText(folder.path)) << '\t'
+                    << readablePath(bytesText(originText(folder.origin, home))) << '\t' << folder.saveCount << '\t'
+                    << newestText(folder) << '\n';
     return ok;
 }
 

@@ -52,7 +52,8 @@ _vesk_save()
             restore) options+=" $edits --first --bak" ;;
             apply) options+=" $edits --dry-run" ;;
             rename|retype|delete|pers|location|restriction|resave) options+=" $edits" ;;
-            where|list) options+=" --save-folder --json" ;;
+            where) options+=" --save-folder --json" ;;
+            list) options+=" --save-folder --json -z" ;;
             vars) options+=" --json" ;;
             dump) options+=" --compact" ;;
             diff) options+=" --json --backup --include-order" ;;

@@ -2027,6 +2027,62 @@ or a file cannot be read
         <translation>writing…</translation>
     </message>
     <message>
+        <source>в поле &quot;%1&quot; строка с \u0000: нулевой символ в тексте игры не сохраняется.</source>
+        <translation>member &quot;%1&quot; holds a string with \u0000: the game&apos;s text cannot hold a NUL character.</translation>
+    </message>
+    <message>
+        <source>в поле &quot;%1&quot; одиночный суррогат %2: это не символ (нужна пара).</source>
+        <translation>member &quot;%1&quot; holds a lone surrogate %2: that is no character (it needs its pair).</translation>
+    </message>
+    <message>
+        <source>поле &quot;%1&quot; указано дважды.</source>
+        <translation>member &quot;%1&quot; is given twice.</translation>
+    </message>
+    <message>
+        <source>правка %1: %2</source>
+        <translation>edit %1: %2</translation>
+    </message>
+    <message>
+        <source>vesk-save: резервной копии %1 нет.</source>
+        <translation>vesk-save: there is no backup %1.</translation>
+    </message>
+    <message>
+        <source>путь к папке сохранения не разрешается: %1.</source>
+        <translation>the path to the save&apos;s folder does not resolve: %1.</translation>
+    </message>
+    <message>
+        <source>предупреждение: историю прежнего вида «%1» прочесть или перенести нельзя, она оставлена как есть.</source>
+        <translation>warning: the history kept in the earlier way “%1” cannot be read or moved; it is left as it is.</translation>
+    </message>
+    <message>
+        <source>переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение; с --json — в &quot;variables&quot; объекты
+name, type, storedKind, value, text
+</source>
+        <translation>variables: name&lt;TAB&gt;Number|String&lt;TAB&gt;value; with --json the objects in &quot;variables&quot;:
+name, type, storedKind, value, text
+</translation>
+    </message>
+    <message>
+        <source>сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:
+путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок&lt;TAB&gt;время сохранения (из файла);
+без FOLDER — первая найденная папка игры. Путь с управляющими символами,
+кавычкой, обратной косой чертой или байтами не в UTF-8 — в кавычках, как у git
+(\t, \n, \&quot;, \\, \NNN). С -z записи кончаются NUL, путь — его байты без кавычек.
+С --json — в &quot;saves&quot; объекты path, kind, title, savedAt, size (имя не в UTF-8 —
+ещё pathBytes, его байты в base64); нечитаемый файл — с error (слово) и message
+вместо title и savedAt
+</source>
+        <translation>the saves of a game folder (Save and Autosave) or of a Save/Autosave folder, newest first:
+path&lt;TAB&gt;save|autosave&lt;TAB&gt;title&lt;TAB&gt;time saved (from the file);
+without FOLDER the first game folder found. A path with control characters,
+a double quote, a backslash or bytes that are not UTF-8 is quoted as git does
+(\t, \n, \&quot;, \\, \NNN). With -z records end in NUL, the path is its bytes, unquoted.
+With --json the objects in &quot;saves&quot;: path, kind, title, savedAt, size (a name that is not UTF-8
+also has pathBytes, its bytes in base64); a file that does not read has error (a word) and message
+instead of title and savedAt
+</translation>
+    </message>
+    <message>
         <source>
 Параметры:
   --settings INI                файл настроек (по умолчанию найденный VeskSaveEditor.ini, см. ниже)
@@ -2037,6 +2093,7 @@ or a file cannot be read
   --create number|string        (set) создать переменную этого типа, если её нет
   --save-folder DIR             (where, list) папка игры, которую искать первой
   --json                        (where, list, vars, diff) вывод в JSON
+  -z                            (list) записи через NUL, пути — их байты, без кавычек
   --backup                      (diff) сравнить с копией .bak
   --include-order               (diff) сравнивать и порядок записей в списках переменных
   --compact                     (dump) JSON в одну строку
@@ -2071,6 +2128,7 @@ Options:
   --create number|string        (set) create the variable with this type when it is missing
   --save-folder DIR             (where, list) the game folder to look at first
   --json                        (where, list, vars, diff) output as JSON
+  -z                            (list) records end in NUL, paths as their bytes, unquoted
   --backup                      (diff) compare with the .bak copy
   --include-order               (diff) compare the order of the variable lists&apos; entries too
   --compact                     (dump) JSON on one line
@@ -2097,54 +2155,12 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
 </translation>
     </message>
     <message>
-        <source>в поле &quot;%1&quot; строка с \u0000: нулевой символ в тексте игры не сохраняется.</source>
-        <translation>member &quot;%1&quot; holds a string with \u0000: the game&apos;s text cannot hold a NUL character.</translation>
+        <source>-z годится только для команды list.</source>
+        <translation>-z is only for the list command.</translation>
     </message>
     <message>
-        <source>в поле &quot;%1&quot; одиночный суррогат %2: это не символ (нужна пара).</source>
-        <translation>member &quot;%1&quot; holds a lone surrogate %2: that is no character (it needs its pair).</translation>
-    </message>
-    <message>
-        <source>поле &quot;%1&quot; указано дважды.</source>
-        <translation>member &quot;%1&quot; is given twice.</translation>
-    </message>
-    <message>
-        <source>правка %1: %2</source>
-        <translation>edit %1: %2</translation>
-    </message>
-    <message>
-        <source>vesk-save: резервной копии %1 нет.</source>
-        <translation>vesk-save: there is no backup %1.</translation>
-    </message>
-    <message>
-        <source>путь к папке сохранения не разрешается: %1.</source>
-        <translation>the path to the save&apos;s folder does not resolve: %1.</translation>
-    </message>
-    <message>
-        <source>предупреждение: историю прежнего вида «%1» прочесть или перенести нельзя, она оставлена как есть.</source>
-        <translation>warning: the history kept in the earlier way “%1” cannot be read or moved; it is left as it is.</translation>
-    </message>
-    <message>
-        <source>сохранения папки игры (Save и Autosave) или папки Save/Autosave, новые первыми:
-путь&lt;TAB&gt;save|autosave&lt;TAB&gt;заголовок&lt;TAB&gt;время сохранения (из файла);
-без FOLDER — первая найденная папка игры. С --json — в &quot;saves&quot; объекты
-path, kind, title, savedAt, size; нечитаемый файл — с error (слово) и message
-вместо title и savedAt
-</source>
-        <translation>the saves of a game folder (Save and Autosave) or of a Save/Autosave folder, newest first:
-path&lt;TAB&gt;save|autosave&lt;TAB&gt;title&lt;TAB&gt;time saved (from the file);
-without FOLDER the first game folder found. With --json the objects in &quot;saves&quot;:
-path, kind, title, savedAt, size; a file that does not read has error (a word) and message
-instead of title and savedAt
-</translation>
-    </message>
-    <message>
-        <source>переменные: имя&lt;TAB&gt;Число|Строка&lt;TAB&gt;значение; с --json — в &quot;variables&quot; объекты
-name, type, storedKind, value, text
-</source>
-        <translation>variables: name&lt;TAB&gt;Number|String&lt;TAB&gt;value; with --json the objects in &quot;variables&quot;:
-name, type, storedKind, value, text
-</translation>
+        <source>-z и --json вместе не годятся.</source>
+        <translation>-z and --json do not go together.</translation>
     </message>
 </context>
 </TS>

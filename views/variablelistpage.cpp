@@ -4,6 +4,7 @@
 #include "editingdocument.h"
 #include "gametext.h"
 #include "pagefactory.h"
+#include "pathtext.h"
 #include "variableedit.h"
 #include "variablefilter.h"
 #include "variablefilterbar.h"
@@ -486,7 +487,7 @@ void CVariableListPage::Export()
     const QString path = m_ui->askExportPath(this);
     if (path.isEmpty())
         return;
-    if (::exportVariables(m_list, QFile::encodeName(path).constData()).refused())
+    if (::exportVariables(m_list, qtToPath(path).constData()).refused())
         m_ui->message(this, QMessageBox::Warning,
                       tr("Не удалось записать файл «%1». Список переменных не экспортирован.").arg(path));
 }

@@ -30,7 +30,8 @@ RunResult runProgram(const QStringList& arguments, const QStringList& environmen
     if (!process.waitForFinished(30000))
         return result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
+    result.rawOut = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.rawOut);
     result.err = QString::fromUtf8(process.readAllStandardError());
     return result;
 }
@@ -39,6 +40,32 @@ RunResult runProgram(const QStringList& arguments, const QStringList& environmen
 RunResult runTool(const QStringList& arguments, const QStringList& environment)
 {
     return runProgram(arguments, environment, nullptr);
+}
+
+RunResult runToolWithBytes(const QList<QByteArray>& arguments)
+{
+    // QProcess passes its arguments through the locale's encoding, which
+    // cannot carry such bytes; the shell's printf writes each one from an
+    // octal escape instead.
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QByteArray& argument : arguments) {
+        script += QStringLiteral(" \"$(printf '");
+        for (const char c : argument)
+            script += QStringLiteral("\\%1").arg(unsigned(static_cast<unsigned char>(c)), 3, 8, QLatin1Char('0'));
+        script += QStringLiteral("')\"");
+    }
+    QProcess process;
+    process.start(
+        QStringLiteral("/bin/sh"),
+        QStringList{QStringLiteral("-c"), script, QString::fromUtf8((programFolder() + "vesk-save").c_str())});
+    RunResult result;
+    if (!process.waitForFinished(30000))
+        return result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.rawOut = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.rawOut);
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
 }
 
 RunResult runToolWithInput(const QStringList& arguments, const QByteArray& input)

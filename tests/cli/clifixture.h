@@ -16,6 +16,7 @@ struct RunResult {
     int exitCode = -1;
     QString out;
     QString err;
+    QByteArray rawOut;  // standard output as it came, before decoding
 };
 
 // Runs build/bin/vesk-save (beside the test program) with arguments, and
@@ -23,6 +24,9 @@ struct RunResult {
 RunResult runTool(const QStringList& arguments, const QStringList& environment = {});
 // Runs build/bin/vesk-save with input on its standard input.
 RunResult runToolWithInput(const QStringList& arguments, const QByteArray& input);
+// Runs build/bin/vesk-save with arguments given as bytes, which reach it
+// unchanged (a file name that is not UTF-8 included).
+RunResult runToolWithBytes(const QList<QByteArray>& arguments);
 // Runs the same command line in this process.
 RunResult runInProcess(const QStringList& arguments);
 

@@ -4,6 +4,7 @@ against its schema in docs/schema/ with the distribution's jsonschema.
 
 usage: json_schemas.py VESK_SAVE VESK_SAMPLE_GEN SCHEMA_FOLDER
 """
+import base64
 import json
 import os
 import shutil
@@ -20,7 +21,7 @@ failures = []
 def run(*arguments, expect=(0,)):
     result = subprocess.run([tool, *arguments], capture_output=True, env=environment)
     if result.returncode not in expect:
-        sys.exit(f"vesk-save {' '.join(arguments)}: exit {result.returncode}\n{result.stderr.decode()}")
+        sys.exit(f"vesk-save {' '.join(map(str, arguments))}: exit {result.returncode}\n{result.stderr.decode()}")
     return json.loads(result.stdout)
 
 
@@ -80,6 +81,22 @@ with tempfile.TemporaryDirectory() as scratch:
     same = os.path.join(scratch, "same.sav")
     shutil.copyfile(save, same)
     check("diff", run("diff", save, same, "--json"), "diff --json (equal)")
+
+    # A game folder and a save whose names are not UTF-8 (Windows-1251, as
+    # unpacked from an old archive): "path" readable, "pathBytes" exact.
+    odd = os.path.join(os.fsencode(scratch), b"\xc2\xe5\xf1\xea")
+    odd_save = os.path.join(odd, b"Save", b"\xf1\xee\xf5\xf0.sav")
+    os.makedirs(os.path.dirname(odd_save))
+    shutil.copyfile(save, odd_save)
+    found = check("where", run("where", "--json", "--save-folder", odd), "where --json (a name that is not UTF-8)")
+    if base64.b64decode(found["folders"][0].get("pathBytes", "")) != odd:
+        failures.append("where --json: pathBytes does not give the folder's bytes")
+    odd_listed = check("list", run("list", odd, "--json"), "list --json (a name that is not UTF-8)")
+    if [base64.b64decode(entry.get("pathBytes", "")) for entry in odd_listed["saves"]] != [odd_save]:
+        failures.append("list --json: pathBytes does not give the save's bytes")
+    compared = check("diff", run("diff", odd_save, save, "--json"), "diff --json (a name that is not UTF-8)")
+    if base64.b64decode(compared.get("firstBytes", "")) != odd_save or "secondBytes" in compared:
+        failures.append("diff --json: firstBytes does not give the first save's bytes")
 
 if failures:
     print("\n".join(failures), file=sys.stderr)
