@@ -1253,6 +1253,10 @@ then in VeskSaveEditor/ of the XDG data folders (~/.local/share, then each of XD
         <source>Proton, библиотека %1, приложение %2</source>
         <translation>Proton, library %1, app %2</translation>
     </message>
+    <message>
+        <source>Steam, библиотека %1, папка игры %2</source>
+        <translation>Steam, library %1, game folder %2</translation>
+    </message>
 </context>
 <context>
     <name>SavePlace</name>
