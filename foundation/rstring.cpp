@@ -510,6 +510,24 @@ rString& rString::defaultExtension(const char* ext)
     return *this;
 }
 
+namespace {
+// The drive ("C:") or the share ("//server/share") an absolute Windows path
+// starts with; the path itself when it has neither.
+std::string pathRoot(const std::string& path)
+{
+    const auto separator = [](char c) { return c == '/' || c == '\\'; };
+    if (path.size() >= 2 && path[1] == ':')
+        return path.substr(0, 2);
+    if (path.size() >= 2 && separator(path[0]) && separator(path[1])) {
+        size_t parts = 0;
+        for (size_t i = 2; i < path.size(); ++i)
+            if (separator(path[i]) && ++parts == 2)
+                return path.substr(0, i);
+    }
+    return path;
+}
+}  // namespace
+
 bool rString::normalise(const char* base)
 {
     if (!ensureValid())
@@ -526,8 +544,13 @@ bool rString::normalise(const char* base)
         } else {
             prefix = platform::currentFolder();
         }
-        if (!prefix.empty() && prefix.back() != sep)
+        if (!text.empty() && (text[0] == '/' || text[0] == '\\')) {
+            // Windows: a path from the root of the current drive ("\x"):
+            // only the drive ("C:") or the share ("//server/share") is taken.
+            prefix = pathRoot(prefix);
+        } else if (!prefix.empty() && prefix.back() != sep) {
             prefix += sep;
+        }
         text = prefix + text;
     }
 

@@ -126,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"/a/.", nullptr, true, "/a/"}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return "case" + std::to_string(info.index); });
 
+#ifdef _WIN32
+// Windows: a path from the root of the current drive or share keeps only
+// the drive or the share of the folder it is taken in.
+INSTANTIATE_TEST_SUITE_P(
+    Windows, Normalise,
+    ::testing::Values(PathCase{"/work/x.sav", "Z:/home/u", true, "Z:/work/x.sav"},
+                      PathCase{"\\work\\x.sav", "C:/Games", true, "C:\\work\\x.sav"},
+                      PathCase{"/a/../b", "//server/share/saves", true, "//server/share/b"},
+                      PathCase{"D:/a/b", "C:/x", true, "D:/a/b"}, PathCase{"a/b", "C:/x", true, "C:/x/a/b"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return "case" + std::to_string(info.index); });
+#endif
+
 TEST(String, PathPartsInBothStyles)
 {
     rString win("C:\\dir.x\\prog");
