@@ -11,7 +11,9 @@ winepath=""
 for dir in "$@"; do
   [ -d "$dir" ] && winepath+="Z:${dir//\//\\};"
 done
-export WINEPATH="$winepath" QT_PLUGIN_PATH="Z:${qt//\//\\}\\plugins" QT_QPA_PLATFORM=offscreen
+# Wine keeps the host's QT_* variables from Windows programs; the WINE-
+# prefixed names reach them without the prefix.
+export WINEPATH="$winepath" WINEQT_PLUGIN_PATH="Z:${qt//\//\\}\\plugins" WINEQT_QPA_PLATFORM=offscreen
 echo "== The Qt Test suites under Wine"
 log=$build/suites.wine.log
 set +e

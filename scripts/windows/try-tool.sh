@@ -14,16 +14,19 @@ tool="$unpacked/vesk-save.exe"
 rm -rf "$work" && mkdir -p "$work/Сохранения игрока"
 saves="$work/Сохранения игрока"
 failures=0 checks=0
-check() {  # check DESCRIPTION COMMAND...: the command must succeed
+check() {  # check DESCRIPTION COMMAND...: the command must succeed; a run's
+  # output is kept in last.out for the checks that follow it
   local what=$1
   shift
   checks=$((checks + 1))
-  if ! "$@" >"$work/last.out" 2>"$work/last.err"; then
+  if ! "$@" >"$work/this.out" 2>"$work/last.err"; then
     failures=$((failures + 1))
     echo "   FAILED: $what"
     sed 's/^/      /' "$work/last.err" | tail -n 5
-    return 1
+    return 0
   fi
+  [ "$1" = run ] && mv "$work/this.out" "$work/last.out"
+  return 0
 }
 run() { wine "$tool" "$@"; }
 
@@ -47,7 +50,7 @@ value=4242
 check "set $var_name" run set "$save" global "$var_name" "$value"
 check "the set save reads back" run vars "$save" global
 check "the set value is stored" grep -qF "$var_name"$'\t'"$var_type"$'\t'"$value" "$work/last.out"
-check "the .bak is the save before" cmp -s "$work/original.sav" "$save.bak"
+check "the .bak is the save before" cmp -s "$work/original.sav" "${save%.sav}.bak"
 
 cat >"$work/edits.json" <<'JSON'
 [
