@@ -395,7 +395,8 @@ void VariablesPageTest::renameRefusals_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("duplicate") << "zzz" << int(QMessageBox::Critical) << "Переменная с таким именем уже существует.";
     QTest::newRow("64 bytes") << QString(64, QLatin1Char('n')) << int(QMessageBox::Warning) << "длиннее 63 байт";
-    QTest::newRow("not in Windows-1251") << "日本" << int(QMessageBox::Warning) << "Windows-1251";
+    // A name outside Windows-1251 is refused too, but stays in the editor for
+    // mending: unencodableTextStaysInTheEditor.
     QTest::newRow("empty") << "" << int(QMessageBox::Warning) << "Имя переменной не может быть пустым.";
     QTest::newRow("blank") << " \t " << int(QMessageBox::Warning) << "Имя переменной не может быть пустым.";
 }
