@@ -11,6 +11,17 @@
 #include <QProcess>
 
 namespace {
+// What a finished run of the tool gave: its exit code (-1 after a crash) and
+// its output.
+RunResult finishedRun(QProcess& process)
+{
+    RunResult result;
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.rawOut = process.readAllStandardOutput();
+    result.out = QString::fromUtf8(result.rawOut);
+    result.err = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
 // Starts vesk-save, feeds it input (when any) and collects what it printed.
 RunResult runProgram(const QStringList& arguments, const QStringList& environment, const QByteArray* input)
 {
@@ -29,11 +40,7 @@ RunResult runProgram(const QStringList& arguments, const QStringList& environmen
     }
     if (!process.waitForFinished(30000))
         return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.rawOut = process.readAllStandardOutput();
-    result.out = QString::fromUtf8(result.rawOut);
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return finishedRun(process);
 }
 }  // namespace
 
@@ -61,11 +68,7 @@ RunResult runToolWithBytes(const QList<QByteArray>& arguments)
     RunResult result;
     if (!process.waitForFinished(30000))
         return result;
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.rawOut = process.readAllStandardOutput();
-    result.out = QString::fromUtf8(result.rawOut);
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return finishedRun(process);
 }
 
 RunResult runToolWithInput(const QStringList& arguments, const QByteArray& input)
