@@ -4,12 +4,25 @@
 
 #include "language.h"
 #include "pathtext.h"
+#include "rplatform.h"
 #include "stringtable.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+bool namesPlatform(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    return false;
+}
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -40,7 +53,20 @@ int main(int argc, char* argv[])
         }
     }
 
-    QApplication application(argc, argv);
+    // Under Wine, Qt's Windows font engines leave the text of line edits
+    // unpainted (the numbers of the character sheet); FreeType draws it. A
+    // platform of the user's own (-platform, QT_QPA_PLATFORM) wins.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char freeTypeFonts[] = "windows:fontengine=freetype";
+    if (platform::runningUnderWine() && !namesPlatform(argc, argv)
+        && platform::environment("QT_QPA_PLATFORM").empty()) {
+        qtArguments.push_back(platformOption);
+        qtArguments.push_back(freeTypeFonts);
+    }
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication application(qtArgumentCount, qtArguments.data());
     CVeskSaveEditorApp::setIdentity(application);
     applyLanguage(CVeskSaveEditorApp::startLanguage(options));
 

@@ -203,6 +203,8 @@ std::string localAppDataFolder();
 // registry key, the user's first, then the machine's); empty where nothing
 // records it (POSIX, where Steam lives in the home folder's usual places).
 std::string steamFolder();
+// Whether this Windows program runs under Wine (false on POSIX).
+bool runningUnderWine();
 // An environment variable, empty when unset.
 std::string environment(const char* name);
 

@@ -459,6 +459,11 @@ std::string steamFolder()
     return {};
 }
 
+bool runningUnderWine()
+{
+    return false;
+}
+
 std::string environment(const char* name)
 {
     const char* value = name ? std::getenv(name) : nullptr;

@@ -223,6 +223,13 @@ std::string localAppDataFolder()
     return knownFolder(FOLDERID_LocalAppData);
 }
 
+bool runningUnderWine()
+{
+    // Wine's ntdll has an export that Windows's lacks.
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 std::string steamFolder()
 {
     // Steam writes its folder under the user's key when it runs; an install
