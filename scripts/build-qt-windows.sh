@@ -96,5 +96,11 @@ if [ -n "$svg_src" ]; then
   cmake --install "$work/svg-build"
 fi
 
+# Qt's own translations are the same on every system: the distribution's,
+# where Qt for Windows looks for them (the programs' tests use this prefix).
+"$root/scripts/ensure-deps.sh" qt6-translations-l10n
+mkdir -p "$prefix/translations"
+cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/translations/"
+
 touch "$prefix/.complete"
 echo "$prefix"

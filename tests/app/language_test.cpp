@@ -156,8 +156,9 @@ QStringList dataTexts(const dSave* save)
 QString withoutData(QString text, const QStringList& data)
 {
     // Paths of files and folders are the file system's (taken out first,
-    // so that a data text inside a path cannot split it).
-    static const QRegularExpression path(QStringLiteral("\\S*/\\S*"));
+    // so that a data text inside a path cannot split it); Windows writes
+    // them with backslashes.
+    static const QRegularExpression path(QStringLiteral("\\S*[/\\\\]\\S*"));
     text.replace(path, QStringLiteral(" "));
     for (const QString& d : data)
         text.replace(d, QStringLiteral(" "));
