@@ -330,11 +330,45 @@ bool rString::format(const char* fmt, ...)
     return ok;
 }
 
+namespace {
+// The format with "%1$s %2$u"-style positions taken out when they number the
+// arguments in their own order: the C runtime of Windows does not know
+// positions, and in that order they mean the same as plain "%s %u". Any
+// other use of positions is left as it is.
+std::string withoutInOrderPositions(const char* fmt)
+{
+    std::string plain;
+    unsigned next = 1;
+    for (const char* p = fmt; *p; ++p) {
+        plain += *p;
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            plain += *++p;
+            continue;
+        }
+        const char* digits = p + 1;
+        const char* end = digits;
+        unsigned position = 0;
+        while (*end >= '0' && *end <= '9')
+            position = position * 10 + unsigned(*end++ - '0');
+        if (end == digits || *end != '$')
+            continue;
+        if (position != next++)
+            return fmt;
+        p = end;  // the "N$" goes
+    }
+    return plain;
+}
+}  // namespace
+
 bool rString::vformat(const char* fmt, va_list args)
 {
     clear();
     if (!fmt)
         return false;
+    const std::string sequential = withoutInOrderPositions(fmt);
+    fmt = sequential.c_str();
     va_list probe;
     va_copy(probe, args);
     const int needed = std::vsnprintf(nullptr, 0, fmt, probe);

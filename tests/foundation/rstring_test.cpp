@@ -91,6 +91,25 @@ TEST(String, MatchesCyrillicWithoutCase)
     EXPECT_TRUE(rString(name.c_str()).matches(pattern.c_str()));
 }
 
+TEST(String, FormatsWithPositionsInTheirOwnOrderOnEverySystem)
+{
+    // The save layer's messages number their arguments ("%1$s", "%2$u");
+    // Windows's C runtime knows no positions.
+    const struct {
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {"«%1$s» is %2$u long", "«title» is 64 long"},
+        {"%1$.0s%2$u characters", "64 characters"},
+        {"%s: %u, 100%% sure", "title: 64, 100% sure"},
+    };
+    for (const auto& c : cases) {
+        rString text;
+        ASSERT_TRUE(text.format(c.format, "title", 64u)) << c.format;
+        EXPECT_STREQ(text.c_str(), c.expected) << c.format;
+    }
+}
+
 struct PathCase {
     const char* path;
     const char* base;
