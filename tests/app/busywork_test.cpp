@@ -201,6 +201,8 @@ private slots:
         QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll() == before);
+        // Windows refuses to replace a file held open without delete sharing.
+        file.close();
         QVERIFY2(frame->statusBar()->currentMessage().contains(QStringLiteral("Сохранение отменено")),
                  qPrintable(frame->statusBar()->currentMessage()));
         // Saved to the end, the status bar says so.
