@@ -18,7 +18,7 @@ echo "== The Qt Test suites under Wine"
 # Left out by name and listed here so that the log shows them: suites that
 # fail under Wine for reasons of Wine or of the tests' own set-up (see the
 # README's Windows section); VESK_WINE_ALL_SUITES=1 runs them too.
-known_failures='app.loaddlg_test|app.locatedlg_test|app.diskchange_test'
+known_failures='app.loaddlg_test|app.diskchange_test'
 exclude=()
 if [ "${VESK_WINE_ALL_SUITES:-0}" != 1 ]; then
   echo "   Left out as known failures under Wine: ${known_failures//|/ }"

@@ -89,9 +89,6 @@ private slots:
         dir.reset();
     }
 
-#ifndef _WIN32
-    // The places of a Linux home (documents, Wine and Proton prefixes); on
-    // Windows the search looks at the Documents known folder and Steam.
     void nothingFoundSaysWhereItLooked()
     {
         CVeskLoadDlg dialog(searchGameFolders(QString()), shippedCatalogue());
@@ -137,7 +134,6 @@ private slots:
         CVeskLoadDlg given(searchGameFolders(qs(wineGame + "/Autosave")), shippedCatalogue());
         QCOMPARE(given.folder(), qs(wineGame + "/"));
     }
-#endif
 
     void aFolderPickedByHandIsListedAndRememberedAcrossARestart()
     {
