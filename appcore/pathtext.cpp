@@ -72,6 +72,11 @@ QString pathToQt(std::string_view bytes)
     return text;
 }
 
+int escapedByteOf(QChar c)
+{
+    return isEscapedByte(c.unicode()) ? int(c.unicode() - kEscapeBase) : -1;
+}
+
 QByteArray qtToPath(const QString& path)
 {
     QByteArray bytes;

@@ -39,6 +39,9 @@ QByteArray qtToPath(const QString& path);
 // The same as the save layer's path string (Unix separators).
 rString qtToPathString(const QString& path);
 
+// The byte that a character of a decoded path stands for when it is an
+// escaped one, else -1.
+int escapedByteOf(QChar c);
 // Whether the path holds an escaped byte, that is, its name is not valid UTF-8.
 bool holdsRawBytes(const QString& path);
 

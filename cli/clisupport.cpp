@@ -76,10 +76,9 @@ QString quotedPath(const QString& path)
             needsQuotes = true;
             continue;
         }
-        // A byte that is not UTF-8 is held as U+DC80..U+DCFF (see pathtext.h).
-        const bool rawByte = u >= 0xDC80 && u <= 0xDCFF;
-        if (u < 0x20 || u == 0x7F || rawByte) {
-            const unsigned byte = rawByte ? unsigned(u - 0xDC00) : unsigned(u);
+        const int rawByte = escapedByteOf(c);  // a byte of the name that is not UTF-8
+        if (u < 0x20 || u == 0x7F || rawByte >= 0) {
+            const unsigned byte = rawByte >= 0 ? unsigned(rawByte) : unsigned(u);
             quoted += QStringLiteral("\\%1").arg(byte, 3, 8, QLatin1Char('0'));
             needsQuotes = true;
             continue;

@@ -87,8 +87,9 @@ rm -rf "$stage" && mkdir -p "$stage/platforms" "$stage/styles" "$stage/translati
 programs=("$build/bin/VeskSaveEditor.exe" "$build/bin/vesk-save.exe")
 plugins=("$qt/plugins/platforms/qwindows.dll" "$qt/plugins/styles/qwindowsvistastyle.dll")
 cp "${programs[@]}" "$stage/"
-cp "$qt/plugins/platforms/qwindows.dll" "$stage/platforms/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+for plugin in "${plugins[@]}"; do  # into platforms/ and styles/, as Qt looks for them
+  cp "$plugin" "$stage/$(basename "$(dirname "$plugin")")/"
+done
 needed_dlls "${programs[@]}" "${plugins[@]}" | xargs -r cp -t "$stage/"
 $mingw-strip --strip-unneeded "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 cp resources/VeskSaveEditor.ini dist/windows/qt.conf "$stage/"

@@ -76,7 +76,7 @@ TEST(PathText, DecodesEveryByteSequenceAndGivesTheSameBytesBack)
 
 TEST(PathText, ProgramArgumentsKeepTheirBytes)
 {
-    std::string name = std::string("/tmp/") + kCp1251Stem + ".sav";
+    std::string name = std::string("saves/") + kCp1251Stem + ".sav";
     char program[] = "vesk-save";
     char command[] = "dump";
     char* argv[] = {program, command, name.data(), nullptr};

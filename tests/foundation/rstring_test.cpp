@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the drive or the share of the folder it is taken in.
 INSTANTIATE_TEST_SUITE_P(
     Windows, Normalise,
-    ::testing::Values(PathCase{"/work/x.sav", "Z:/home/u", true, "Z:/work/x.sav"},
+    ::testing::Values(PathCase{"/saves/x.sav", "Z:/games/u", true, "Z:/saves/x.sav"},
                       PathCase{"\\work\\x.sav", "C:/Games", true, "C:\\work\\x.sav"},
                       PathCase{"/a/../b", "//server/share/saves", true, "//server/share/b"},
                       PathCase{"D:/a/b", "C:/x", true, "D:/a/b"}, PathCase{"a/b", "C:/x", true, "C:/x/a/b"}),
