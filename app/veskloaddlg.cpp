@@ -449,9 +449,15 @@ void CVeskLoadDlg::OnDelete()
             deleteNotice_->setText(tr("Сохранение «%1» перемещено в корзину.").arg(title));
         } else if (platform::exists(save->sourcePath.c_str())) {
             deleteNotice_->hide();
-            deleteFailed(tr("Не удалось переместить файл %1 в корзину: для этой папки корзины нет "
-                            "или она недоступна. Файл не удалён.")
-                             .arg(shownFile));
+            // A name that is not UTF-8 is refused before the trash is asked
+            // (it could spell the name wrongly): that, not the trash, is why.
+            deleteFailed(holdsRawBytes(file)
+                             ? tr("Не удалось переместить файл %1 в корзину: его имя не в кодировке UTF-8, "
+                                  "а корзина принимает только такие имена. Файл не удалён.")
+                                   .arg(shownFile)
+                             : tr("Не удалось переместить файл %1 в корзину: для этой папки корзины нет "
+                                  "или она недоступна. Файл не удалён.")
+                                   .arg(shownFile));
             list_->setFocus();
             return;
         } else {

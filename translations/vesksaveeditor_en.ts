@@ -838,6 +838,10 @@ Choose the game folder (or its Save folder) with “Open folder…” or open a 
         <source>Файла сохранения «%1» уже нет на диске (%2).</source>
         <translation>The save file “%1” is no longer on disk (%2).</translation>
     </message>
+    <message>
+        <source>Не удалось переместить файл %1 в корзину: его имя не в кодировке UTF-8, а корзина принимает только такие имена. Файл не удалён.</source>
+        <translation>Could not move the file %1 to the trash: its name is not in UTF-8, and the trash takes only such names. The file was not deleted.</translation>
+    </message>
 </context>
 <context>
     <name>CVeskSaveEditorApp</name>

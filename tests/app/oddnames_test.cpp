@@ -152,6 +152,8 @@ private slots:
             QCOMPARE(failures.size(), 1);
             QVERIFY(!holdsRawBytes(failures[0]));
             QVERIFY2(failures[0].contains(QString(4, QChar::ReplacementCharacter)), qPrintable(failures[0]));
+            // The reason is the name, not a missing trash.
+            QVERIFY2(failures[0].contains(QStringLiteral("UTF-8")), qPrintable(failures[0]));
             QCOMPARE(dialog.list()->count(), 2);
         }
         qputenv("HOME", home);
