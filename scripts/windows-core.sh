@@ -32,17 +32,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineserver --wait || true
 fi
 
-# Left out of the run and named here so that the log shows them: a few
-# foundation tests state POSIX facts (modes 0600/0666, "/a/b" as an absolute
-# path).
-known_failures='FileStream.ExclusiveCreationRefusesAnExistingFile:FileStream.WritingAReadOnlyFileAddsOnlyTheOwnersPermission:Table/Normalise.Path/*'
-echo "Left out as known failures on Windows: ${known_failures//:/ }"
 total=0 passed=0 failed=0 skipped=0 status=0
 for program in foundation_tests save_tests; do
   log="$build/$program.wine.log"
   echo "== $program.exe under Wine"
   set +e
-  (cd "$build/bin" && wine "./$program.exe" --gtest_color=no "--gtest_filter=-$known_failures") >"$log" 2>&1
+  (cd "$build/bin" && wine "./$program.exe" --gtest_color=no) >"$log" 2>&1
   rc=$?
   set -e
   grep -E '^\[  (FAILED|SKIPPED) +\] [A-Za-z]' "$log" | sort -u || true

@@ -300,14 +300,22 @@ TEST_F(FileStream, ExclusiveCreationRefusesAnExistingFile)
     writeBytes(path, "x");
     rDosStream s;
     EXPECT_FALSE(s.open(path.c_str(), omCreateTemp));
+    EXPECT_EQ(readBytes(path), "x");
     ASSERT_TRUE(s.open(dir.file("fresh.tmp").c_str(), omCreateTemp));
+#ifndef _WIN32
+    // Private to the user: a save's temporary copy is not for other users.
     struct stat info {};
     ASSERT_EQ(::stat(dir.file("fresh.tmp").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
 }
 
 TEST_F(FileStream, WritingAReadOnlyFileAddsOnlyTheOwnersPermission)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX permission bits; Windows refuses a file with the read-only attribute instead "
+                    "(WindowsSave.AReadOnlySaveIsRefusedWithItsReasonAndNothingChanges)";
+#endif
     writeBytes(path, "x");
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     rDosStream s;

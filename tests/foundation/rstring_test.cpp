@@ -133,28 +133,37 @@ TEST_P(Normalise, Path)
     EXPECT_STREQ(s.c_str(), c.expected);
 }
 
+INSTANTIATE_TEST_SUITE_P(Table, Normalise,
+                         ::testing::Values(PathCase{"C:\\a\\b\\..\\c\\.\\d.", nullptr, false, "C:\\a\\c\\d"},
+                                           PathCase{"a\\b", "C:\\x", false, "C:\\x\\a\\b"},
+                                           PathCase{"a\\b", "C:\\x\\", false, "C:\\x\\a\\b"}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
+
+#ifndef _WIN32
+// Paths from the root of a POSIX file system: on Windows such a path is
+// taken on the current drive (below).
 INSTANTIATE_TEST_SUITE_P(
-    Table, Normalise,
-    ::testing::Values(PathCase{"C:\\a\\b\\..\\c\\.\\d.", nullptr, false, "C:\\a\\c\\d"},
-                      PathCase{"a\\b", "C:\\x", false, "C:\\x\\a\\b"},
-                      PathCase{"a\\b", "C:\\x\\", false, "C:\\x\\a\\b"},
-                      PathCase{"/a/b/../c/./d", nullptr, true, "/a/c/d"},
+    PosixRooted, Normalise,
+    ::testing::Values(PathCase{"/a/b/../c/./d", nullptr, true, "/a/c/d"},
                       PathCase{"/a/b/c/../../d", nullptr, true, "/a/d"}, PathCase{"x/y", "/base", true, "/base/x/y"},
                       PathCase{"/saves/v1..2/x.sav", nullptr, true, "/saves/v1..2/x.sav"},  // ".." inside a name
                       PathCase{"/saves/dir./x.", nullptr, true, "/saves/dir./x."},          // dots that end names
                       PathCase{"/a/.", nullptr, true, "/a/"}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return "case" + std::to_string(info.index); });
-
-#ifdef _WIN32
+#else
 // Windows: a path from the root of the current drive or share keeps only
 // the drive or the share of the folder it is taken in.
-INSTANTIATE_TEST_SUITE_P(
-    Windows, Normalise,
-    ::testing::Values(PathCase{"/saves/x.sav", "Z:/games/u", true, "Z:/saves/x.sav"},
-                      PathCase{"\\work\\x.sav", "C:/Games", true, "C:\\work\\x.sav"},
-                      PathCase{"/a/../b", "//server/share/saves", true, "//server/share/b"},
-                      PathCase{"D:/a/b", "C:/x", true, "D:/a/b"}, PathCase{"a/b", "C:/x", true, "C:/x/a/b"}),
-    [](const ::testing::TestParamInfo<PathCase>& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Windows, Normalise,
+                         ::testing::Values(PathCase{"/saves/x.sav", "Z:/games/u", true, "Z:/saves/x.sav"},
+                                           PathCase{"\\work\\x.sav", "C:/Games", true, "C:\\work\\x.sav"},
+                                           PathCase{"/a/../b", "//server/share/saves", true, "//server/share/b"},
+                                           PathCase{"D:/a/b", "C:/x", true, "D:/a/b"},
+                                           PathCase{"a/b", "C:/x", true, "C:/x/a/b"}),
+                         [](const ::testing::TestParamInfo<PathCase>& info) {
+                             return "case" + std::to_string(info.index);
+                         });
 #endif
 
 TEST(String, PathPartsInBothStyles)
