@@ -175,6 +175,9 @@ bool CVeskSaveEditorDoc::restoreVersion(const QString& versionPath)
     SaveOptions options;
     options.progress = &writing;
     options.singleThreadedCompression = singleThreadedCompression_;
+    // The open save is read again after the restore; meanwhile it must not
+    // keep its file from being replaced.
+    options.otherModelOfTarget = save_.get();
     const rString target = qtToPathString(path_);
     if (!runBusy(BusyWork::saving, writing, [&] { return saveToFile(*version, target, options); })) {
         reportFailure(*version, WorkOutcome::restoreCancelled, saveFailedText());

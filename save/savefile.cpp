@@ -115,25 +115,25 @@ private:
 };
 
 // Where a file this process holds open cannot be replaced (Windows), the
-// descriptor the model keeps of its loaded save is let go just before the
+// descriptor a model keeps of its loaded save is let go just before the
 // backup turn, under the folder's lock, and taken up again afterwards: the
 // new file's when the save succeeds (as on every system), the loaded file's
 // when it fails and the file at the name is still the one loaded.
 class KeptSourceRelease {
 public:
-    explicit KeptSourceRelease(SaveFileLayout& layout) : layout_(layout) {}
+    explicit KeptSourceRelease(SaveFileLayout* layout) : layout_(layout) {}
 
     // Closes the kept descriptor when it holds the file at path.
     void releaseIfItHolds(const rString& path)
     {
-        const int kept = layout_.keptSource();
+        const int kept = layout_ ? layout_->keptSource() : -1;
         if (!platform::openFileBlocksReplace() || kept < 0)
             return;
         platform::FileInfo held, atName;
         if (!platform::fileInfo(kept, held) || !platform::pathInfo(path.c_str(), atName) || held.device != atName.device
             || held.fileId != atName.fileId)
             return;
-        layout_.keepSource(-1);
+        layout_->keepSource(-1);
         released_ = true;
     }
 
@@ -147,13 +147,13 @@ public:
         const int error = platform::lastError();
         rDosStream source;
         rObject ignored;
-        if (openSaveFile(source, path, ignored) && fingerprintOf(source.handle()) == layout_.sourceFingerprint)
-            layout_.keepSource(platform::duplicateFile(source.handle()));
+        if (openSaveFile(source, path, ignored) && fingerprintOf(source.handle()) == layout_->sourceFingerprint)
+            layout_->keepSource(platform::duplicateFile(source.handle()));
         platform::setLastError(error);
     }
 
 private:
-    SaveFileLayout& layout_;
+    SaveFileLayout* layout_;
     bool released_ = false;
 };
 
@@ -298,7 +298,8 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
 
     const rString tempName = tempFileName();
     rDosStream temp;
-    KeptSourceRelease keptSource(save.fileLayout());
+    KeptSourceRelease keptSource(&save.fileLayout());
+    KeptSourceRelease otherKeptSource(options.otherModelOfTarget ? &options.otherModelOfTarget->fileLayout() : nullptr);
     // The system's error is read where a step fails, before clean-up calls
     // can change it.
     auto failWith = [&](uint32_t code, const char* detail, int systemError = 0) {
@@ -309,6 +310,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
         platform::removeFile(tempName.c_str());
         backupTurn.rollBack();
         keptSource.takeBack(path);
+        otherKeptSource.takeBack(path);
         return false;
     };
 
@@ -347,6 +349,7 @@ bool saveToFile(dSave& save, const rString& requestedPath, const SaveOptions& op
     if (!platform::waitUntilReplaceable(path.c_str()))
         return failWith(erSaveReplace, path.c_str(), platform::lastError());
     keptSource.releaseIfItHolds(path);
+    otherKeptSource.releaseIfItHolds(path);
     if (replacing && (injected(SaveStep::Backup) || !backupTurn.begin()))
         return failWith(erSaveBackup, backup.c_str(), platform::lastError());
     if (!temp.close())

@@ -53,6 +53,11 @@ struct SaveOptions {
     // Compress as one plain zlib stream on one thread, as a single zlib
     // deflate does, instead of in chunks on all cores.
     bool singleThreadedCompression = false;
+    // Another model loaded from the file at the target (the editor's open
+    // save while a version from the history is restored over it). Where an
+    // open file cannot be replaced, the file it keeps open is let go with
+    // the saved model's own, and taken up again when the save fails.
+    dSave* otherModelOfTarget = nullptr;
 };
 
 // What a successful save could not do besides.

@@ -1,18 +1,22 @@
 // The lock around saves, saves through a symbolic link, and the backup
 // history: order, limits, the first version, and restoring a version.
 #include "backuphistory.h"
+#include "openfileprobe.h"
 #include "saveerrors.h"
 #include "savefile.h"
 #include "savefixture.h"
 #include "savelock.h"
+#include "testdatahome.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -21,21 +25,12 @@ class SaveHistory : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        previousDataHome = old ? old : "";
-        hadDataHome = old != nullptr;
-        ::setenv("XDG_DATA_HOME", data.path().c_str(), 1);
+        ASSERT_TRUE(dataHome.ok());
         writeSave(path, samplegen::demoSave(37));
         model = loadSave(path);
         ASSERT_NE(model, nullptr);
     }
-    void TearDown() override
-    {
-        if (hadDataHome)
-            ::setenv("XDG_DATA_HOME", previousDataHome.c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
+    void TearDown() override { setSaveFaultHook(nullptr); }
 
     // Saves with the first character's money set to money.
     void saveWithMoney(int32_t money)
@@ -52,8 +47,7 @@ protected:
     ScratchDir dir, data;
     std::string path = dir.file("slot.sav");
     std::unique_ptr<dSave> model;
-    std::string previousDataHome;
-    bool hadDataHome = false;
+    TestDataHome dataHome{data.path()};
 };
 
 TEST_F(SaveHistory, EverySaveKeepsTheReplacedVersionNewestFirst)
@@ -100,11 +94,12 @@ TEST_F(SaveHistory, LimitsDropTheOldestButNeverTheFirst)
 }
 
 // A data folder that cannot hold the history does not stop the save: the
-// backup is the safety net, and the caller hears of it.
+// backup is the safety net, and the caller hears of it. (Only the history's
+// own folder is blocked: on Windows the folder lock lives beside it.)
 TEST_F(SaveHistory, AnUnusableHistoryOnlyWarns)
 {
-    const std::string blocked = data.file("VeskSaveEditor");
-    writeBytes(blocked, "a file where the folder should be");
+    std::filesystem::create_directories(std::filesystem::u8path(data.file("VeskSaveEditor")));
+    writeBytes(data.file("VeskSaveEditor/backups"), "a file where the folder should be");
     model->character(0)->money = 55;
     SaveOutcome outcome;
     ASSERT_TRUE(saveToFile(*model, rPath(path.c_str()), SaveOptions{}, &outcome));
@@ -114,8 +109,11 @@ TEST_F(SaveHistory, AnUnusableHistoryOnlyWarns)
     EXPECT_NE(moneyOf(dir.file("slot.bak")), 55);
 }
 
-// Restoring is a save of the old version: the current file goes into the
-// history first, so the restore can be undone the same way.
+// Restoring is a save of the old version over the open save, as the editor
+// does it: the current file goes into the history first, so the restore can
+// be undone the same way. The model of the open save lets go of its file for
+// the replace (where an open file cannot be replaced) and takes it up again
+// when the restore fails.
 TEST_F(SaveHistory, ARestoreCanBeUndone)
 {
     const int32_t original = moneyOf(path);
@@ -123,21 +121,41 @@ TEST_F(SaveHistory, ARestoreCanBeUndone)
     saveWithMoney(800);
     const std::vector<HistoryEntry> before = BackupHistory(path).entries();
     ASSERT_EQ(before.size(), 2u);
+    SaveOptions overTheOpenSave;
+    overTheOpenSave.otherModelOfTarget = model.get();
+    const auto restore = [&](const std::string& version) {
+        std::unique_ptr<dSave> old = loadSave(version);
+        ASSERT_NE(old, nullptr);
+        ASSERT_TRUE(saveToFile(*old, rPath(path.c_str()), overTheOpenSave)) << std::hex << old->errorCode();
+        model = loadSave(path);  // the editor reads the restored save again
+        overTheOpenSave.otherModelOfTarget = model.get();
+    };
 
-    std::unique_ptr<dSave> first = loadSave(before[1].path);
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(saveToFile(*first, rPath(path.c_str()))) << std::hex << first->errorCode();
+    restore(before[1].path);
     EXPECT_EQ(moneyOf(path), original);
     const std::vector<HistoryEntry> after = BackupHistory(path).entries();
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(moneyOf(after[0].path), 800);
 
-    std::unique_ptr<dSave> undo = loadSave(after[0].path);
-    ASSERT_NE(undo, nullptr);
-    ASSERT_TRUE(saveToFile(*undo, rPath(path.c_str())));
+    restore(after[0].path);
     EXPECT_EQ(moneyOf(path), 800);
+    saveWithMoney(801);
+    EXPECT_EQ(moneyOf(path), 801);
+
+    // A restore that fails leaves the open save as it was, and savable.
+    {
+        std::unique_ptr<dSave> first = loadSave(before[1].path);
+        ASSERT_NE(first, nullptr);
+        setSaveFaultHook([](SaveStep step) { return step == SaveStep::Replace; });
+        EXPECT_FALSE(saveToFile(*first, rPath(path.c_str()), overTheOpenSave));
+        setSaveFaultHook(nullptr);
+        EXPECT_EQ(moneyOf(path), 801);
+    }
+    saveWithMoney(802);
+    EXPECT_EQ(moneyOf(path), 802);
 }
 
+#ifndef _WIN32  // symbolic links: POSIX file systems
 // A save reached through a symbolic link goes to the link's target; the link
 // stays a link and the backup lies beside the target.
 TEST_F(SaveHistory, ALinkedSaveIsWrittenToItsTarget)
@@ -156,7 +174,6 @@ TEST_F(SaveHistory, ALinkedSaveIsWrittenToItsTarget)
     EXPECT_TRUE(fileExists(dir.file("slot.bak")));
     EXPECT_FALSE(fileExists(elsewhere.file("linked.bak")));
 }
-
 // Something other than a plain file under the backup's name refuses the
 // save before anything is replaced.
 TEST_F(SaveHistory, ABackupNameThatIsNotAPlainFileRefusesTheSave)
@@ -180,6 +197,7 @@ TEST_F(SaveHistory, ABackupNameThatIsNotAPlainFileRefusesTheSave)
             ::rmdir(backup.c_str());
     }
 }
+#endif
 
 // Another holder of the folder's lock: a save waits for it, then gives up
 // with its own reason and leaves everything as it was.
@@ -208,6 +226,8 @@ TEST_F(SaveHistory, ASaveWaitsForTheFolderLockThenGivesUp)
 // file as it was loaded.
 TEST_F(SaveHistory, OverwritingKeepsTheOtherVersionFirst)
 {
+    if (!anOpenFileCanBeReplaced(dir.path()))
+        GTEST_SKIP() << "this system refuses to replace a file another program holds open, even with delete sharing";
     const int32_t loaded = moneyOf(path);
     {
         std::unique_ptr<dSave> other = loadSave(path);
@@ -259,6 +279,7 @@ TEST_F(SaveHistory, AFileRewrittenInPlaceCannotBeOverwritten)
     EXPECT_EQ(readBytes(path), changed);
 }
 
+#ifndef _WIN32  // symbolic links: POSIX file systems
 // A history folder also holding what is not the history's own: other files,
 // names of other forms, links (under entry and staging names, to files
 // outside) and a folder under an entry's name. Saves with tight limits list,
@@ -302,6 +323,7 @@ TEST_F(SaveHistory, ForeignFilesAndLinksInTheHistoryAreLeftAlone)
     EXPECT_EQ(moneyOf(entries[0].path), 4);
     EXPECT_TRUE(entries[1].first);
 }
+#endif
 
 // The history's own names, and what is not one of them.
 TEST(HistoryNames, OnlyTheHistorysOwnFormsAreRead)

@@ -4,6 +4,7 @@
 #include "gamefolders.h"
 #include "rplatform.h"
 #include "savefixture.h"
+#include "windowsregistry.h"
 
 #include <gtest/gtest.h>
 
@@ -22,49 +23,11 @@ std::wstring wide(const std::string& utf8)
     return fs::u8path(utf8).wstring();
 }
 
-// Sets a value under the user's registry key for the test's life and puts
-// the former value back afterwards (or removes it when there was none).
-class RegistryValue {
-public:
-    RegistryValue(const wchar_t* key, const wchar_t* name, const std::string& value) : key_(key), name_(name)
-    {
-        DWORD size = sizeof previous_;
-        had_ = ::RegGetValueW(HKEY_CURRENT_USER, key_, name_, RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND,
-                              &type_, previous_, &size)
-            == ERROR_SUCCESS;
-        const std::wstring wideValue = wide(value);
-        ok_ = ::RegSetKeyValueW(HKEY_CURRENT_USER, key_, name_, REG_EXPAND_SZ, wideValue.c_str(),
-                                DWORD((wideValue.size() + 1) * sizeof(wchar_t)))
-            == ERROR_SUCCESS;
-    }
-    ~RegistryValue()
-    {
-        if (had_)
-            ::RegSetKeyValueW(HKEY_CURRENT_USER, key_, name_, type_, previous_,
-                              DWORD((wcslen(previous_) + 1) * sizeof(wchar_t)));
-        else
-            ::RegDeleteKeyValueW(HKEY_CURRENT_USER, key_, name_);
-    }
-    bool ok() const { return ok_; }
-
-private:
-    const wchar_t* key_;
-    const wchar_t* name_;
-    wchar_t previous_[2048] = {};
-    DWORD type_ = REG_EXPAND_SZ;
-    bool had_ = false;
-    bool ok_ = false;
-};
-
 // Points the user's Documents somewhere else, as Windows records a
 // redirection (the "Personal" user shell folder).
 class RedirectedDocuments : public RegistryValue {
 public:
-    explicit RedirectedDocuments(const std::string& folder)
-        : RegistryValue(L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders", L"Personal",
-                        folder)
-    {
-    }
+    explicit RedirectedDocuments(const std::string& folder) : RegistryValue(kUserShellFolders, L"Personal", folder) {}
 };
 
 void makeSave(const std::string& gameFolder)
