@@ -35,10 +35,11 @@ launcher=()
 command -v ccache >/dev/null 2>&1 && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root} CCACHE_NOHASHDIR=1
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  mkdir -p "$build"
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
-    "${launcher[@]}" >"$build.configure.log" 2>&1 ||
-    { tail -n 40 "$build.configure.log"; exit 1; }
+    "${launcher[@]}" >"$build/configure.log" 2>&1 ||
+    { tail -n 40 "$build/configure.log"; exit 1; }
 fi
 cmake --build "$build" -j "$(nproc)"
 built=$(date +%s)

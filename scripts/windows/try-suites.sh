@@ -15,18 +15,9 @@ done
 # prefixed names reach them without the prefix.
 export WINEPATH="$winepath" WINEQT_PLUGIN_PATH="Z:${qt//\//\\}\\plugins" WINEQT_QPA_PLATFORM=offscreen
 echo "== The Qt Test suites under Wine"
-# Left out by name and listed here so that the log shows them: suites that
-# fail under Wine for reasons of Wine or of the tests' own set-up (see the
-# README's Windows section); VESK_WINE_ALL_SUITES=1 runs them too.
-known_failures='app.loaddlg_test|app.diskchange_test'
-exclude=()
-if [ "${VESK_WINE_ALL_SUITES:-0}" != 1 ]; then
-  echo "   Left out as known failures under Wine: ${known_failures//|/ }"
-  exclude=(-E "^(${known_failures//./\.})\$")
-fi
 log=$build/suites.wine.log
 set +e
-ctest --test-dir "$build" --output-on-failure -j 2 "${exclude[@]}" >"$log" 2>&1
+ctest --test-dir "$build" --output-on-failure -j 2 >"$log" 2>&1
 rc=$?
 set -e
 grep -E '^ *[0-9]+/[0-9]+ Test|tests passed|tests failed' "$log" | sed 's/^/   /'

@@ -7,6 +7,7 @@
 #include "editorsuite.h"
 #include "previousversionsdlg.h"
 #include "rdosstrm.h"
+#include "openfileprobe.h"
 #include "saveerrors.h"
 #include "savefile.h"
 #include "saveopen.h"
@@ -35,6 +36,11 @@ void saveElsewhere(const std::string& path, int32_t money)
 }
 
 }  // namespace
+
+// The tests in which another program saves over the open save.
+#define SKIP_WHERE_AN_OPEN_FILE_CANNOT_BE_REPLACED()                                                                   \
+    if (!anOpenFileCanBeReplaced(dir->path()))                                                                         \
+    QSKIP("this system refuses to replace a file another program holds open, even with delete sharing")
 
 class DiskChangeTest : public EditorSuite {
     Q_OBJECT
@@ -77,6 +83,7 @@ private slots:
 
     void aChangeOnDiskIsNoticedAndReadAgain()
     {
+        SKIP_WHERE_AN_OPEN_FILE_CANNOT_BE_REPLACED();
         reloadAnswer = true;
         saveElsewhere(path, 2222);
         QTRY_COMPARE_WITH_TIMEOUT(reloadQuestions.size(), 1, 5000);
@@ -101,6 +108,7 @@ private slots:
 
     void keptEditsAreSavedOnlyOverTheOtherVersionWhenTheUserSaysSo()
     {
+        SKIP_WHERE_AN_OPEN_FILE_CANNOT_BE_REPLACED();
         reloadAnswer = false;
         editSomething(*doc);
         const int32_t mine = doc->save()->character(0)->money;

@@ -36,6 +36,15 @@ samplegen::DemoOptions titled(const char* title)
 
 }  // namespace
 
+// The delete tests look into the freedesktop trash of a fake home. Windows
+// has the Recycle Bin instead, and Wine's shell never returns from moving a
+// file there: those tests are for the desktops that keep such a trash.
+#ifdef Q_OS_WIN
+#define SKIP_WITHOUT_FREEDESKTOP_TRASH() QSKIP("the freedesktop trash: Windows has the Recycle Bin")
+#else
+#define SKIP_WITHOUT_FREEDESKTOP_TRASH()
+#endif
+
 class LoadDialogTest : public QObject {
     Q_OBJECT
 
@@ -166,6 +175,7 @@ private slots:
 
     void deleteMovesTheSelection()
     {
+        SKIP_WITHOUT_FREEDESKTOP_TRASH();
         QFETCH(int, saves);
         QFETCH(int, row);
         QFETCH(QStringList, remaining);
@@ -213,6 +223,7 @@ private slots:
     // user is told, and the file and the list stay as they were.
     void unusableTrashKeepsTheFile()
     {
+        SKIP_WITHOUT_FREEDESKTOP_TRASH();
         writeThreeSaves();
         writeBytes(dir->path() + "/data", "not a folder");
         // Some Qt versions put the file into the current folder when they
@@ -331,7 +342,8 @@ private slots:
         QVERIFY(!asked);
         QCOMPARE(failures.size(), 1);
 
-        // Any other save still goes.
+        // Any other save still goes (into the trash).
+        SKIP_WITHOUT_FREEDESKTOP_TRASH();
         dialog.list()->setCurrentRow(1);
         dialog.deleteButton()->click();
         QVERIFY(!fileExists(saveFile("Save", "c.sav")));
