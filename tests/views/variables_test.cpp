@@ -260,6 +260,7 @@ private slots:
     void everyEditUndoesAndRedoes_data();
     void everyEditUndoesAndRedoes();
     void deleteUndoBringsTheSameVariableBack();
+    void undoneDeleteLandsInSortOrder();
     void undoWhileTypingInACell();
     void focusSelectsTheFirstRow();
     void editsSaveAndReadBack();
@@ -772,6 +773,26 @@ void VariablesPageTest::deleteUndoBringsTheSameVariableBack()
     f.host.redo();
     QVERIFY(!f.var("b"));
     QCOMPARE(f.names(), QStringList({"a", "c"}));
+}
+
+// Under a sort by value, a deleted row brought back by undo lands where the
+// sort puts it, equal values ordered by name. (The Delete key is the main
+// window's; the editor's suites press it.)
+void VariablesPageTest::undoneDeleteLandsInSortOrder()
+{
+    PageFixture f({number("x", 1), number("b", 5), number("c", 9), number("a", 5)});
+    f.sortBy(2, Qt::AscendingOrder);
+    QCOMPARE(f.names(), QStringList({"x", "a", "b", "c"}));
+    f.go(f.rowOf("b"));
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(f.names(), QStringList({"x", "a", "c"}));
+    f.host.undo();
+    QCOMPARE(f.names(), QStringList({"x", "a", "b", "c"}));
+    f.go(f.rowOf("a"));
+    f.page->runCommand(CVariablesPage::deleteVariable);
+    QCOMPARE(f.names(), QStringList({"x", "b", "c"}));
+    f.host.undo();
+    QCOMPARE(f.names(), QStringList({"x", "a", "b", "c"}));
 }
 
 // Undo while a cell editor is still open: the typed text becomes a command
