@@ -269,6 +269,7 @@ private slots:
     void filterByNameOrValueWithCount();
     void filterWorksWithSortEditAddDelete();
     void filterOnAHundredThousandVariables();
+    void twoHundredThousandVariables();
     void filterTypedOnAndBack();
     void changesSinceSavedAreMarked();
     void changedOnlyShowsJustTheChangedRows();
@@ -978,6 +979,30 @@ void VariablesPageTest::filterOnAHundredThousandVariables()
     f.page->SetFilterText(QString(5000, QLatin1Char('*')) + QStringLiteral("?"));
     QCOMPARE(f.rows(), 100000);
     qInfo("8 keystrokes over 100,000 variables: %lld ms", typing);
+}
+
+// Far more variables than a save holds: the page fills, sorts by value from
+// the header, takes an edit (the edited row moves to its sorted place) and
+// filters, with nothing lost.
+void VariablesPageTest::twoHundredThousandVariables()
+{
+    std::vector<samplegen::Variable> many;
+    many.reserve(200000);
+    for (int i = 0; i < 200000; ++i)
+        many.push_back(samplegen::numberVariable(rString::printf("v%06d", i).c_str(), i % 1000));
+    PageFixture f(many);
+    QVERIFY(f.page);
+    QCOMPARE(f.page->model().rowCount(), 200000);
+    f.sortBy(2, Qt::DescendingOrder);
+    QCOMPARE(f.text(0, 2), QStringLiteral("999"));
+    QCOMPARE(f.text(199999, 2), QStringLiteral("0"));
+    f.edit("v199005", 2, QStringLiteral("5000"));
+    QCOMPARE(f.text(0, 0), QStringLiteral("v199005"));
+    QCOMPARE(f.var("v199005")->value, 5000);
+    f.page->SetFilterText(QStringLiteral("v00000?"));
+    QCOMPARE(f.rows(), 10);
+    f.page->SetFilterText(QString());
+    QCOMPARE(f.rows(), 200000);
 }
 
 // Typing on only hides rows and typing back only shows them again; a row
