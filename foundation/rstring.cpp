@@ -367,8 +367,12 @@ bool rString::vformat(const char* fmt, va_list args)
     clear();
     if (!fmt)
         return false;
-    const std::string sequential = withoutInOrderPositions(fmt);
-    fmt = sequential.c_str();
+    // Only a format that numbers its arguments is copied.
+    std::string sequential;
+    if (std::strchr(fmt, '$')) {
+        sequential = withoutInOrderPositions(fmt);
+        fmt = sequential.c_str();
+    }
     va_list probe;
     va_copy(probe, args);
     const int needed = std::vsnprintf(nullptr, 0, fmt, probe);

@@ -3,6 +3,7 @@
 #include "clifixture.h"
 
 #include "backuphistory.h"
+#include "testdatahome.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -105,9 +106,11 @@ TEST_F(Backups, RefusalsLeaveTheSaveAlone)
     EXPECT_EQ(readBytes(save), original);
 
     // A damaged entry is listed as damaged and not restored.
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    const std::vector<HistoryEntry> entries = BackupHistory(save).entries();
-    qunsetenv("XDG_DATA_HOME");
+    std::vector<HistoryEntry> entries;
+    {
+        const TestDataHome home(data.path().toStdString());
+        entries = BackupHistory(save).entries();
+    }
     ASSERT_EQ(entries.size(), 2u);
     writeBytes(entries[0].path, "ErSx no longer a save");
     const RunResult listed = run({"backups", q(save)});

@@ -8,6 +8,7 @@
 #include "backuphistory.h"
 #include "rsystem.h"
 #include "savefile.h"
+#include "testdatahome.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,11 +38,8 @@ protected:
     }
     std::vector<HistoryEntry> history() const
     {
-        const std::string previous = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
-        ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
-        std::vector<HistoryEntry> entries = BackupHistory(save).entries();
-        ::setenv("XDG_DATA_HOME", previous.c_str(), 1);
-        return entries;
+        const TestDataHome home(data.path().toStdString());
+        return BackupHistory(save).entries();
     }
     // The bytes of every entry, newest first.
     std::vector<std::string> historyBytes() const
